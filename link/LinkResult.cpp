@@ -1,0 +1,27 @@
+#include "link/LinkResult.h"
+
+#include <cstdio>
+
+namespace kestro {
+
+std::string LinkErrorText(LinkResult code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "Error 0X%x", static_cast<unsigned>(code));
+  return text;
+}
+
+std::string LinkResultMeaning(LinkResult code) {
+  switch (code) {
+    case kLinkOk: return "success";
+    case kLinkSendFailed: return "the request could not be sent: the connection is closed or broken";
+    case kLinkNoReply: return "no complete reply arrived";
+    case kLinkShortWrite: return "the port took fewer bytes than the request holds";
+    case kLinkReadTooLong: return "a read returned too much data or failed";
+    case kLinkBadCrc: return "a reply arrived with a wrong checksum";
+    case kLinkBadLength: return "a reply arrived with an unexpected length";
+    case kLinkRequestRefused: return "the request is too long for the link's buffers; nothing was sent";
+    default: return "unknown link result";
+  }
+}
+
+}  // namespace kestro
