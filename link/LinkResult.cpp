@@ -20,6 +20,7 @@ std::string LinkResultMeaning(LinkResult code) {
     case kLinkBadCrc: return "a reply arrived with a wrong checksum";
     case kLinkBadLength: return "a reply arrived with an unexpected length";
     case kLinkRequestRefused: return "the request is too long for the link's buffers; nothing was sent";
+    case kLinkNotAccepted: return "the sign answered with a nonzero status";
     default: return "unknown link result";
   }
 }

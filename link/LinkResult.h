@@ -18,6 +18,8 @@ inline constexpr LinkResult kLinkBadCrc = 69;        // a candidate of the right
 inline constexpr LinkResult kLinkBadLength = 70;     // a candidate began with another length
 // Our own: a request that cannot fit the frame or reply buffers is refused before anything is sent.
 inline constexpr LinkResult kLinkRequestRefused = 71;
+// Our own: WaitOk got a status-only reply whose status byte is not 0.
+inline constexpr LinkResult kLinkNotAccepted = 72;
 
 // "Error 0X42" for 66: the text the settings pages show (lower-case hex digits after "0X").
 std::string LinkErrorText(LinkResult code);

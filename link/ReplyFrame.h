@@ -42,6 +42,9 @@ class ReplyAccumulator {
   // fewer than n + 2 bytes remain. n must be at least 2.
   bool Scan(std::size_t n, LengthMismatchDrop drop, std::uint8_t* reply, LinkResult& result);
 
+  // Drops bytes from the front, for readers that judge a candidate's length themselves.
+  void DropFront(std::size_t count) { Drop(count); }
+
  private:
   void Drop(std::size_t count);
 
