@@ -1,0 +1,90 @@
+// "FLA", "FR" and "FD": the sign's data files and the list file that names them.
+
+#include <algorithm>
+
+#include "link/ReplyFrame.h"
+#include "sim/Handle.h"
+#include "sim/SignStatus.h"
+
+namespace kestro {
+namespace {
+
+constexpr std::size_t kListEntrySize = 20;
+constexpr std::size_t kListSizeOffset = 12;
+constexpr std::uint8_t kListDirectory = '/';
+
+std::string NameOf(const PayloadFields& request) {
+  const auto name = request.data.first(request.dataLength);
+  return std::string(name.begin(), name.end());
+}
+
+// A name the sign offers, or nothing: the request's bytes are only ever compared with the
+// names the sign listed itself, never handed to the file system.
+std::optional<SignFile> Listed(const DataFiles& files, const std::string& name) {
+  if (!IsPlainSignFileName(name)) return std::nullopt;
+  for (auto& file : files.List()) {
+    if (file.name == name) return file;
+  }
+  return std::nullopt;
+}
+
+Bytes ListSize(const PayloadFields& request, SignContext& context) {
+  if (request.data[0] != kListDirectory) return MakeReplyFrame(kStatusBadData);
+  context.listFile = MakeListFile(context.files.List());
+  std::array<std::uint8_t, 4> size{};
+  WriteLe32(size.data(), static_cast<std::uint32_t>(context.listFile.size()));
+  return MakeReplyFrame(kStatusOk, size);
+}
+
+Bytes Read(const PayloadFields& request, SignContext& context) {
+  const std::string name = NameOf(request);
+  const std::uint32_t offset = ReadLe32(request.data.data() + request.dataLength);
+  const std::uint32_t count = ReadLe16(request.data.data() + request.dataLength + 4);
+  if (count > kMaxStretch) return MakeReplyFrame(kStatusBadData);
+  if (name == kListFileName) {
+    // The tool asks "FLA" first, which makes the list; a read without it sees the files now.
+    if (context.listFile.empty()) context.listFile = MakeListFile(context.files.List());
+    const Bytes& list = context.listFile;
+    if (offset > list.size() || count > list.size() - offset) {
+      return MakeReplyFrame(kStatusReadError);
+    }
+    return MakeReplyFrame(kStatusOk, std::span(list).subspan(offset, count));
+  }
+  if (!IsPlainSignFileName(name)) return MakeReplyFrame(kStatusBadData);
+  if (!Listed(context.files, name)) return MakeReplyFrame(kStatusNoSuchFile);
+  if (context.faults.ReadFails(name, offset)) return MakeReplyFrame(kStatusReadError);
+  const auto bytes = context.files.Read(name, offset, count);
+  if (!bytes) return MakeReplyFrame(kStatusReadError);
+  return MakeReplyFrame(kStatusOk, *bytes);
+}
+
+Bytes Delete(const PayloadFields& request, SignContext& context) {
+  const std::string name = NameOf(request);
+  if (!IsPlainSignFileName(name)) return MakeReplyFrame(kStatusBadData);
+  if (!Listed(context.files, name)) return MakeReplyFrame(kStatusNoSuchFile);
+  if (context.faults.DeleteRefused(name) || !context.files.Remove(name)) {
+    return MakeReplyFrame(kStatusDeleteRefused);
+  }
+  return MakeReplyFrame(kStatusOk);
+}
+
+}  // namespace
+
+Bytes MakeListFile(const std::vector<SignFile>& files) {
+  Bytes list(files.size() * kListEntrySize, 0);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::uint8_t* entry = list.data() + i * kListEntrySize;
+    const std::string& name = files[i].name;
+    std::copy_n(name.begin(), std::min(name.size(), kMaxSignFileName), entry);
+    WriteLe32(entry + kListSizeOffset, files[i].size);
+  }
+  return list;
+}
+
+Bytes HandleFileCommand(const PayloadFields& request, SignContext& context) {
+  if (request.command == "FLA") return ListSize(request, context);
+  if (request.command == "FR") return Read(request, context);
+  return Delete(request, context);
+}
+
+}  // namespace kestro

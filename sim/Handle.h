@@ -1,0 +1,39 @@
+#pragma once
+// The heart of the simulated sign: one request in, one ReplyFrame out.
+//
+//   Bytes reply = Handle(state, request, context);
+//
+// Handle never touches a socket, a terminal or the clock: the host's time comes in the context,
+// the data files through the DataFiles interface. Every request gets exactly one reply of the
+// length the tool expects, or a status-only reply with a nonzero status byte (SignStatus.h)
+// for an unknown command or malformed data. Wire faults (silence, bad CRC, ...) are applied
+// afterwards by FaultPlan::Shape; the content faults (status, read-fail, refuse-delete) here.
+
+#include "link/Bytes.h"
+#include "link/CommandPayload.h"
+#include "sim/DataFiles.h"
+#include "sim/Faults.h"
+#include "sim/SignClock.h"
+#include "sim/SignState.h"
+
+namespace kestro {
+
+// The longest stretch "FR" serves: its reply (stretch + 3) stays within the CRC's 560 bytes.
+inline constexpr std::uint32_t kMaxStretch = 557;
+
+struct SignContext {
+  DataFiles& files;
+  const FaultPlan& faults;
+  SignSeconds hostNow = 0;  // the host's clock, seconds since 1970 (UTC)
+  Bytes listFile;           // the list as the last "FLA" made it; "FR" of the list reads this
+};
+
+Bytes Handle(SignState& state, const PayloadFields& request, SignContext& context);
+
+// The list file for these files: 20-byte entries, 12-byte name 0-padded, u32 LE size, 4 unused.
+Bytes MakeListFile(const std::vector<SignFile>& files);
+
+// The file commands ("FLA", "FR", "FD"); request already checked for kind and data length.
+Bytes HandleFileCommand(const PayloadFields& request, SignContext& context);
+
+}  // namespace kestro
