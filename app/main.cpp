@@ -1,0 +1,27 @@
+// KestroSetup: the desktop tool. Registration switches are handled before any window system
+// is touched, so "-Register" works without a display.
+
+#include <QApplication>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "shell/CKestroSetupApp.h"
+#include "shell/StartupOptions.h"
+
+int main(int argc, char** argv) {
+  // A sign that hangs up must give a LinkResult, not kill the tool.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const kestro::StartupOptions options = kestro::ParseCommandLine(args);
+  const std::filesystem::path executable = kestro::OwnExecutablePath();
+  if (const auto code = kestro::CKestroSetupApp::KeepRegistration(options, executable, std::cerr)) {
+    return *code;
+  }
+
+  QApplication app(argc, argv);
+  kestro::CKestroSetupApp application;
+  return application.InitInstance(options, executable);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// One request to the sign without freezing the window: the work runs on a worker thread while
+// the window ignores input and shows a busy cursor; the caller's code waits in a local event
+// loop, so the window keeps repainting (progress bars move) and the caller still reads top to
+// bottom.
+
+#include <functional>
+
+#include "link/LinkResult.h"
+
+class QWidget;
+
+namespace kestro {
+
+// Runs work on a worker thread and returns its result once it finished. While it runs, user
+// input to every window of the tool is dropped (clicks, keys, close requests).
+LinkResult RunWhileBusy(const std::function<LinkResult()>& work);
+
+}  // namespace kestro

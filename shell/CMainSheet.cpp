@@ -1,0 +1,124 @@
+#include "shell/CMainSheet.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shell/BusyRequest.h"
+#include "shell/MessageService.h"
+#include "shell/ShellStrings.h"
+#include "shell/SheetPage.h"
+
+namespace kestro {
+
+namespace {
+
+// The request buffers every handler uses.
+constexpr std::int32_t kReplyBufferSize = 600;
+
+// Takes at most the block's size; a shorter length leaves the rest zero, since a new block
+// replaces the old one whole.
+template <typename Block>
+void StoreBlock(Block& block, const std::uint8_t* data, std::int32_t length) {
+  block.bytes.fill(0);
+  const std::int32_t count = std::clamp<std::int32_t>(length, 0, Block::kSize);
+  std::copy(data, data + count, block.bytes.begin());
+}
+
+}  // namespace
+
+CMainSheet::CMainSheet(MessageService& messages, QString title, QWidget* parent)
+    : QTabWidget(parent), messages_(messages), title_(std::move(title)) {}
+
+CMainSheet::~CMainSheet() = default;
+
+void CMainSheet::AddPage(SheetPage* page) {
+  page->sheet_ = this;
+  pages_.push_back(page);
+  addTab(page, page->Caption());
+}
+
+SheetPage* CMainSheet::GetActivePage() const {
+  return qobject_cast<SheetPage*>(currentWidget());
+}
+
+void CMainSheet::SetActivePage(SheetPage* page) {
+  page->EnsureCreated();
+  setCurrentWidget(page);
+}
+
+SheetPage* CMainSheet::FindPage(const char* runtimeClassName) const {
+  for (SheetPage* page : pages_) {
+    if (page->RuntimeClassName() == QLatin1String(runtimeClassName)) return page;
+  }
+  return nullptr;
+}
+
+void CMainSheet::RefreshPage(SheetPage* page) {
+  if (page == nullptr) return;
+  SetActivePage(page);
+  page->FillFromBlock();
+}
+
+void CMainSheet::SetConfigBlock(const std::uint8_t* data, std::int32_t length, std::int32_t type) {
+  if (data == nullptr) return;
+  SheetPage* setupPage = FindPage("CSetupPage");
+  SheetPage* radarPage = FindPage("CRadarPage");
+  SheetPage* advancedPage = FindPage("CAdvancedPage");
+  switch (type) {
+    case FactoryBlock::kType:
+      StoreBlock(factoryBlock_, data, length);
+      break;
+    case WorkBlock::kType:
+      StoreBlock(workBlock_, data, length);
+      RefreshPage(setupPage);
+      RefreshPage(advancedPage);
+      break;
+    case RadarBlock::kType:
+      StoreBlock(radarBlock_, data, length);
+      RefreshPage(radarPage);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainSheet::ShowLinkError(LinkResult code) {
+  ShowMessage(QString::fromStdString(LinkErrorText(code)));
+}
+
+void CMainSheet::ShowMessage(const QString& text) { messages_.ShowMessage(this, text, title_); }
+
+std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> payload,
+                                                  std::int32_t n, std::uint8_t* reply) {
+  if (busy_) return std::nullopt;
+  if (!link_) {
+    ShowMessage(QString::fromUtf8(kNoLinkText));
+    return std::nullopt;
+  }
+  busy_ = true;
+  CMyConnect* link = link_.get();
+  const LinkResult result = RunWhileBusy([&] {
+    return link->Transact(payload.data(), static_cast<std::int32_t>(payload.size()), reply, n);
+  });
+  busy_ = false;
+  return result;
+}
+
+std::optional<LinkResult> CMainSheet::SendRequest(const SignRequest& request,
+                                                  std::uint8_t* reply) {
+  return SendRequest(std::span<const std::uint8_t>(request.payload), request.replyLength, reply);
+}
+
+bool CMainSheet::SendSetting(const SignRequest& request, std::uint8_t* reply) {
+  std::array<std::uint8_t, kReplyBufferSize> own{};
+  const std::optional<LinkResult> result =
+      SendRequest(request, reply != nullptr ? reply : own.data());
+  if (!result) return false;
+  if (*result != kLinkOk) {
+    ShowLinkError(*result);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kestro

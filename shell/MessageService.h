@@ -1,0 +1,25 @@
+#pragma once
+// Message boxes and the folder browser, behind one small interface: the tool shows them through
+// QtMessageService, tests through a recorder that keeps what was shown and answers the folder
+// browser itself. Every message box has one button, OK.
+
+#include <optional>
+
+#include <QString>
+
+class QWidget;
+
+namespace kestro {
+
+class MessageService {
+ public:
+  virtual ~MessageService() = default;
+
+  // A modal message box owned by owner; returns once the user pressed OK.
+  virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption) = 0;
+
+  // The folder browser; none when the user cancelled.
+  virtual std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) = 0;
+};
+
+}  // namespace kestro

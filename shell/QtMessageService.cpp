@@ -1,0 +1,19 @@
+#include "shell/QtMessageService.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kestro {
+
+void QtMessageService::ShowMessage(QWidget* owner, const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+  box.exec();
+}
+
+std::optional<QString> QtMessageService::BrowseForFolder(QWidget* owner, const QString& title) {
+  const QString folder = QFileDialog::getExistingDirectory(owner, title);
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
+
+}  // namespace kestro

@@ -1,0 +1,14 @@
+#pragma once
+// The message service of the running tool: QMessageBox with an OK button, QFileDialog for folders.
+
+#include "shell/MessageService.h"
+
+namespace kestro {
+
+class QtMessageService : public MessageService {
+ public:
+  void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override;
+  std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override;
+};
+
+}  // namespace kestro

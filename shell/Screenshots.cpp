@@ -1,0 +1,47 @@
+#include "shell/Screenshots.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <iostream>
+
+#include "shell/CAboutDlg.h"
+#include "shell/CKestroSetupDlg.h"
+
+namespace kestro {
+
+namespace {
+
+bool Save(QWidget& widget, const QDir& dir, const QString& name) {
+  QApplication::processEvents();
+  const QString path = dir.filePath(name);
+  if (widget.grab().save(path)) return true;
+  std::cerr << "KestroSetup: cannot write " << path.toStdString() << "\n";
+  return false;
+}
+
+}  // namespace
+
+bool SaveScreenshots(CKestroSetupDlg& dialog, const QString& folder) {
+  const QDir dir(folder);
+  if (!dir.mkpath(QStringLiteral("."))) {
+    std::cerr << "KestroSetup: cannot create " << folder.toStdString() << "\n";
+    return false;
+  }
+  dialog.show();
+  bool saved = Save(dialog, dir, QStringLiteral("main-window.png"));
+  CMainSheet& sheet = dialog.Sheet();
+  for (int i = 0; i < sheet.count(); ++i) {
+    sheet.setCurrentIndex(i);
+    saved = Save(dialog, dir, QStringLiteral("page-%1.png").arg(i + 1)) && saved;
+  }
+  sheet.setCurrentIndex(0);
+
+  CAboutDlg about(&dialog);
+  about.show();
+  saved = Save(about, dir, QStringLiteral("about-box.png")) && saved;
+  about.close();
+  return saved;
+}
+
+}  // namespace kestro

@@ -1,0 +1,16 @@
+#pragma once
+// The string resources the shell relies on (numbered as the tool always had them), and the
+// texts of the main dialog and the About box.
+
+namespace kestro {
+
+// String 101: the entry that opens the About box.
+inline constexpr const char* kAboutEntryText = "关于 KestroSetup(&A)...";
+
+inline constexpr const char* kMainDialogCaption = "Dunlin Setup(Version 1.0.05)";
+
+// Our own: what a page's request says when the sheet holds no link.
+inline constexpr const char* kNoLinkText =
+    "Not connected to the sign.\nConnect first on the \"Communication\" page.";
+
+}  // namespace kestro
