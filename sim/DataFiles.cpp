@@ -18,7 +18,8 @@ bool IsPlainSignFileName(const std::string& name) {
 std::vector<SignFile> MemoryFiles::List() const {
   std::vector<SignFile> list;
   for (const auto& [name, content] : files_) {
-    if (IsPlainSignFileName(name)) list.push_back({name, static_cast<std::uint32_t>(content.size())});
+    if (IsPlainSignFileName(name))
+      list.push_back({name, static_cast<std::uint32_t>(content.size())});
   }
   return list;
 }

@@ -34,16 +34,17 @@ Bytes TrafficRecords(int index) {
   char line[64];
   for (std::uint32_t i = 0; i < rows && second < 86400; ++i) {
     const unsigned speed = 18 + random.Next(45);
-    std::snprintf(line, sizeof line, "2026-11-%02d,%02u:%02u:%02u,%u,30,%c\r\n", day,
-                  second / 3600, second / 60 % 60, second % 60, speed,
-                  random.Next(2) ? 'O' : 'S');
+    std::snprintf(line, sizeof line, "2026-11-%02d,%02u:%02u:%02u,%u,30,%c\r\n", day, second / 3600,
+                  second / 60 % 60, second % 60, speed, random.Next(2) ? 'O' : 'S');
     text += line;
     second += 20 + random.Next(400);
   }
   return Bytes(text.begin(), text.end());
 }
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string& text) {
+  return Bytes(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -55,7 +56,8 @@ std::vector<DemoFile> MakeDemoFiles(int count) {
     files.push_back({name, TrafficRecords(i)});
   }
   files.push_back({"data.csv", Text("Date,Time,Speed\r\n2026-11-01,08:00:00,31\r\n")});
-  files.push_back({"LOG.TXT", Text("2026-11-01 06:00:00 power on\r\n2026-11-01 06:00:02 radar ok\r\n")});
+  files.push_back(
+      {"LOG.TXT", Text("2026-11-01 06:00:00 power on\r\n2026-11-01 06:00:02 radar ok\r\n")});
   return files;
 }
 

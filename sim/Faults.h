@@ -41,7 +41,7 @@ std::string FaultHelp();
 
 // How one reply goes on the wire.
 struct Delivery {
-  Bytes bytes;               // the reply as sent, faults applied
+  Bytes bytes;                // the reply as sent, faults applied
   std::uint32_t delayMs = 0;  // wait before the first byte
   std::size_t splitAt = 0;    // 0: one piece; else the first piece's size
   std::uint32_t pauseMs = 0;  // between the pieces

@@ -14,7 +14,7 @@
 namespace kestro {
 
 struct FoundFrame {
-  Bytes payload;      // L bytes, starting with the length field
+  Bytes payload;       // L bytes, starting with the length field
   bool crcOk = false;  // false: the sign ignores the request (no reply)
   std::uint16_t receivedCrc = 0;
 };

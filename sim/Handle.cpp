@@ -10,7 +10,9 @@
 namespace kestro {
 namespace {
 
-Bytes StatusOnly(std::uint8_t status) { return MakeReplyFrame(status); }
+Bytes StatusOnly(std::uint8_t status) {
+  return MakeReplyFrame(status);
+}
 
 template <std::size_t N>
 Bytes Body(const std::array<std::uint8_t, N>& bytes) {

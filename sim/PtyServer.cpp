@@ -27,7 +27,8 @@ int RunPtyServer(const std::string& linkPath, int baud, SignSim& sim) {
   const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   termios settings{};
   if (held < 0 || tcgetattr(held, &settings) != 0) {
-    std::fprintf(stderr, "kestro-sim: cannot open %s: %s\n", terminal.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "kestro-sim: cannot open %s: %s\n", terminal.c_str(),
+                 std::strerror(errno));
     close(master);
     return 1;
   }

@@ -23,9 +23,11 @@ Bytes FrameBytes(const FoundFrame& frame) {
 
 }  // namespace
 
-SignSim::SignSim(SignState state, DataFiles& files, FaultPlan faults, SignLog& log,
-                 Persist persist)
-    : state_(state), files_(files), faults_(std::move(faults)), log_(log),
+SignSim::SignSim(SignState state, DataFiles& files, FaultPlan faults, SignLog& log, Persist persist)
+    : state_(state),
+      files_(files),
+      faults_(std::move(faults)),
+      log_(log),
       persist_(std::move(persist)) {}
 
 void SignSim::Connected(bool expectGreeting) {
@@ -57,8 +59,7 @@ std::span<const std::uint8_t> SignSim::SkipGreeting(std::span<const std::uint8_t
   return bytes.subspan(used);
 }
 
-std::vector<Delivery> SignSim::Receive(std::span<const std::uint8_t> bytes,
-                                       SignSeconds hostNow) {
+std::vector<Delivery> SignSim::Receive(std::span<const std::uint8_t> bytes, SignSeconds hostNow) {
   std::vector<Delivery> deliveries;
   for (const FoundFrame& frame : finder_.Feed(SkipGreeting(bytes))) {
     const std::string command = CommandName(frame.payload);

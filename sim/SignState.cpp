@@ -6,24 +6,23 @@ namespace kestro {
 namespace {
 
 constexpr std::array<std::uint8_t, kFactoryBlockSize> kFreshFactory = {
-    0x02,        // Led Panel
-    0x02,        // two colours
-    0x63,        // max 99
-    0x01,        // warning symbol
+    0x02,  // Led Panel
+    0x02,  // two colours
+    0x63,  // max 99
+    0x01,  // warning symbol
     0x00,
-    0x02,        // radar type 2
-    0x00, 0x00,
-    0x2C, 0x01,  // photosensor low 300
-    0x84, 0x03,  // photosensor high 900
+    0x02,                                                        // radar type 2
+    0x00, 0x00, 0x2C, 0x01,                                      // photosensor low 300
+    0x84, 0x03,                                                  // photosensor high 900
     0x01, 0x00, 0x05, 0x00, 0x31, 0x32, 0x33, 0x34, 0x00, 0x00,  // version and serial
 };
 
 constexpr std::array<std::uint8_t, kRadarBlockSize> kFreshRadar = {0x4F, 0x08, 0x4B, 0x00, 0x19,
-                                                                    0x19, 0x00, 0x00, 0x00, 0x00};
+                                                                   0x19, 0x00, 0x00, 0x00, 0x00};
 
 // A school-zone schedule: morning, midday, afternoon, evening (off), and the rest of the day.
 constexpr std::uint8_t kFreshSections[work::kSectionCount][6] = {
-    {1, 7, 0, 9, 0, 30},  {1, 11, 30, 13, 30, 40}, {1, 15, 0, 17, 0, 30},
+    {1, 7, 0, 9, 0, 30},   {1, 11, 30, 13, 30, 40}, {1, 15, 0, 17, 0, 30},
     {0, 20, 0, 24, 0, 50}, {1, 0, 0, 0, 0, 50},
 };
 
@@ -39,8 +38,8 @@ SignState FreshSignState() {
   auto& w = state.work;
   for (std::size_t day = 0; day < 5; ++day) w[work::kWeekDays + 1 + day] = 1;  // Monday..Friday
   for (std::size_t s = 0; s < work::kSectionCount; ++s) {
-    for (std::size_t b = 0; b < 6; ++b) w[work::kSections + s * work::kSectionSize + b] =
-        kFreshSections[s][b];
+    for (std::size_t b = 0; b < 6; ++b)
+      w[work::kSections + s * work::kSectionSize + b] = kFreshSections[s][b];
   }
   w[work::kCutSpeed] = 120;
   w[work::kLimitMode] = 1;

@@ -17,7 +17,8 @@ inline constexpr std::size_t kRadarBlockSize = 10;
 
 // Work block positions that the write commands change.
 namespace work {
-inline constexpr std::size_t kWeekDays = 0;  // "WBD" writes bytes 0-7: a leading 0x00, Monday..Sunday
+inline constexpr std::size_t kWeekDays =
+    0;  // "WBD" writes bytes 0-7: a leading 0x00, Monday..Sunday
 inline constexpr std::size_t kSections = 8;  // five 8-byte sections
 inline constexpr std::size_t kSectionSize = 8;
 inline constexpr std::size_t kSectionCount = 5;
@@ -51,8 +52,8 @@ struct SignState {
 
   std::uint16_t nearDistance = 0;  // "WAD", metres
   std::uint16_t farDistance = 0;
-  std::uint8_t recordMode = 0;  // "WAR"
-  std::uint8_t targetType = 0;  // "WrT": 'F' or 'S'
+  std::uint8_t recordMode = 0;     // "WAR"
+  std::uint8_t targetType = 0;     // "WrT": 'F' or 'S'
   std::uint32_t displayTests = 0;  // how often "OTD" ran
 
   bool operator==(const SignState&) const = default;

@@ -17,7 +17,6 @@ inline constexpr const char* kStateFileName = "sign-state.json";
 std::optional<SignState> LoadSignState(const std::filesystem::path& folder, std::string& error);
 
 // Writes the state file whole (temporary file, then rename). False with error on failure.
-bool SaveSignState(const std::filesystem::path& folder, const SignState& state,
-                   std::string& error);
+bool SaveSignState(const std::filesystem::path& folder, const SignState& state, std::string& error);
 
 }  // namespace kestro

@@ -1,12 +1,12 @@
 #include "sim/StopSignal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <fcntl.h>
 
 namespace kestro {
 namespace {
@@ -36,9 +36,13 @@ bool InstallStopSignal() {
   return true;
 }
 
-int StopSignalFd() { return gPipe[0]; }
+int StopSignalFd() {
+  return gPipe[0];
+}
 
-bool StopRequested() { return gStop != 0; }
+bool StopRequested() {
+  return gStop != 0;
+}
 
 bool WaitUnlessStopped(int ms) {
   using Clock = std::chrono::steady_clock;

@@ -58,8 +58,7 @@ bool WriteAll(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t le
 
 // Sends the bytes as a serial line at baud would: each piece leaves when the line would have
 // finished the bytes before it.
-bool WritePaced(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t length,
-                int baud) {
+bool WritePaced(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t length, int baud) {
   if (baud <= 0) return WriteAll(fd, kind, bytes, length);
   const auto byteTime = std::chrono::duration<double>(kBitsPerByte / baud);
   const std::size_t piece = std::max<std::size_t>(
@@ -109,8 +108,8 @@ StreamEnd ServeStream(int fd, StreamKind kind, SignSim& sim, int baud) {
                                                  : read(fd, buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
     if (got <= 0) return StreamEnd::kPeerGone;
-    for (const Delivery& delivery : sim.Receive(std::span(buffer, static_cast<std::size_t>(got)),
-                                                HostNow())) {
+    for (const Delivery& delivery :
+         sim.Receive(std::span(buffer, static_cast<std::size_t>(got)), HostNow())) {
       if (!Send(fd, kind, delivery, baud)) {
         if (StopRequested()) return StreamEnd::kStopped;
         std::fprintf(stderr, "kestro-sim: a reply could not be sent\n");

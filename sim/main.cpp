@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
           ->capture_default_str();
   auto* ptyOption =
       app.add_option("--pty", ptyPath, "serve a pseudo-terminal; PATH becomes a link to it");
-  app.add_option("--data", dataDir, "the sign's folder: data files and its state file")
-      ->required();
+  app.add_option("--data", dataDir, "the sign's folder: data files and its state file")->required();
   app.add_option("--baud", baud, "with --pty: send replies at this line speed (8E1)")
       ->check(CLI::Range(1, 4000000))
       ->needs(ptyOption);
@@ -54,9 +53,10 @@ int main(int argc, char** argv) {
   app.add_option("--log", logPath, "append one line per frame received and reply sent");
   app.add_option("--fault", faultTexts, "misbehave: KIND[:VALUE][@TARGET], repeatable");
   listenOption->excludes(ptyOption);
-  app.footer("Faults (--fault, repeatable; CMD is a command such as RW or WrR, none = every one):\n" +
-             FaultHelp() +
-             "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output.");
+  app.footer(
+      "Faults (--fault, repeatable; CMD is a command such as RW or WrR, none = every one):\n" +
+      FaultHelp() +
+      "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output.");
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,126 @@
+#include <filesystem>
+#include <fstream>
+
+#include "sim/DemoFiles.h"
+#include "sim/DirectoryFiles.h"
+#include "sim/StateFile.h"
+#include "tests/sim/SimTestUtil.h"
+
+namespace kestro {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kestro-sim-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(path_ / name, std::ios::binary) << text;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST(SignFileNames, OnlyPlainShortNamesAreFileNames) {
+  for (const char* name : {"DAT00001.CSV", "LOG.TXT", "a", "data.csv", "123456789012"}) {
+    EXPECT_TRUE(IsPlainSignFileName(name)) << name;
+  }
+  for (const char* name : {"", ".", "..", "1234567890123", "A/B", "A\\B", "C:X", "A B", "A*",
+                           "\\DirList.Tmp", "x\x7F", "\xC3\xA9"}) {
+    EXPECT_FALSE(IsPlainSignFileName(name)) << name;
+  }
+}
+
+TEST(DirectoryFiles, ListsPlainRegularFilesButNotItsOwnState) {
+  TempFolder folder;
+  folder.Write("DAT00002.CSV", "bb");
+  folder.Write("DAT00001.CSV", "a");
+  folder.Write("a-name-too-long.CSV", "x");
+  folder.Write(kStateFileName, "{}");
+  fs::create_directory(folder.path() / "SUB.CSV");
+  DirectoryFiles files(folder.path());
+  const auto list = files.List();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "DAT00001.CSV");
+  EXPECT_EQ(list[0].size, 1u);
+  EXPECT_EQ(list[1].name, "DAT00002.CSV");
+  EXPECT_EQ(list[1].size, 2u);
+}
+
+TEST(DirectoryFiles, ReadsAndRemovesOnlyListedFiles) {
+  TempFolder folder;
+  folder.Write("DAT00001.CSV", "0123456789");
+  fs::create_directory(folder.path() / "inner");
+  std::ofstream(folder.path() / "inner" / "SECRET.CSV") << "secret";
+  DirectoryFiles files(folder.path());
+  EXPECT_EQ(files.Read("DAT00001.CSV", 2, 3), Bytes({'2', '3', '4'}));
+  EXPECT_FALSE(files.Read("DAT00001.CSV", 8, 3).has_value());
+  EXPECT_FALSE(files.Read("inner/SECRET.CSV", 0, 6).has_value());
+  EXPECT_FALSE(files.Remove("inner/SECRET.CSV"));
+  EXPECT_FALSE(files.Remove(kStateFileName));
+  EXPECT_TRUE(fs::exists(folder.path() / "inner" / "SECRET.CSV"));
+  EXPECT_TRUE(files.Remove("DAT00001.CSV"));
+  EXPECT_FALSE(fs::exists(folder.path() / "DAT00001.CSV"));
+}
+
+TEST(DemoFiles, SameForTheSameCountWithVariedSizesAndTwoToSkip) {
+  const auto files = MakeDemoFiles(8);
+  const auto again = MakeDemoFiles(8);
+  ASSERT_EQ(files.size(), 10u);
+  std::size_t small = 0, large = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(files[i].name, again[i].name);
+    EXPECT_EQ(files[i].content, again[i].content);
+    EXPECT_TRUE(IsPlainSignFileName(files[i].name)) << files[i].name;
+    if (i < 8) {
+      EXPECT_EQ(files[i].name.substr(9), "CSV");
+      const std::string text(files[i].content.begin(), files[i].content.end());
+      EXPECT_EQ(text.rfind("Date,Time,Speed", 0), 0u);
+      small += files[i].content.size() <= 512;
+      large += files[i].content.size() > 1024;
+    }
+  }
+  EXPECT_GE(small, 1u);
+  EXPECT_GE(large, 1u);
+  EXPECT_EQ(files[8].name, "data.csv");
+  EXPECT_EQ(files[9].name, "LOG.TXT");
+}
+
+TEST(StateFile, ANewFolderIsAFreshSignAndTheStateSurvives) {
+  TempFolder folder;
+  std::string error;
+  auto state = LoadSignState(folder.path(), error);
+  ASSERT_TRUE(state.has_value()) << error;
+  EXPECT_TRUE(*state == FreshSignState());
+  state->radar[1] = 3;
+  state->work[81] = 0xAB;
+  state->clockOffset = -123456;
+  state->farDistance = 9999;
+  state->targetType = 'S';
+  ASSERT_TRUE(SaveSignState(folder.path(), *state, error)) << error;
+  const auto loaded = LoadSignState(folder.path(), error);
+  ASSERT_TRUE(loaded.has_value()) << error;
+  EXPECT_TRUE(*loaded == *state);
+}
+
+TEST(StateFile, ADamagedStateFileIsReportedNotReplaced) {
+  for (const char* text : {"{", "{}", R"({"factory":"00","work":"00","radar":"00"})"}) {
+    TempFolder folder;
+    folder.Write(kStateFileName, text);
+    std::string error;
+    EXPECT_FALSE(LoadSignState(folder.path(), error).has_value()) << text;
+    EXPECT_NE(error.find(kStateFileName), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace kestro
