@@ -1,0 +1,20 @@
+# The simulator's frame finder and request handler, built from their sources with coverage.
+add_executable(sim_frame_finder_fuzz
+  ${CMAKE_CURRENT_LIST_DIR}/SimFrameFinderFuzz.cpp
+  ${PROJECT_SOURCE_DIR}/sim/FrameFinder.cpp
+  ${PROJECT_SOURCE_DIR}/sim/Handle.cpp
+  ${PROJECT_SOURCE_DIR}/sim/FileCommands.cpp
+  ${PROJECT_SOURCE_DIR}/sim/DataFiles.cpp
+  ${PROJECT_SOURCE_DIR}/sim/Faults.cpp
+  ${PROJECT_SOURCE_DIR}/sim/SignClock.cpp
+  ${PROJECT_SOURCE_DIR}/sim/SignCommands.cpp
+  ${PROJECT_SOURCE_DIR}/sim/SignState.cpp
+  ${PROJECT_SOURCE_DIR}/link/CommandFrame.cpp
+  ${PROJECT_SOURCE_DIR}/link/CommandPayload.cpp
+  ${PROJECT_SOURCE_DIR}/link/ReplyFrame.cpp
+  ${PROJECT_SOURCE_DIR}/link/Crc16.cpp
+  ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
+)
+target_include_directories(sim_frame_finder_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_options(sim_frame_finder_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+target_link_options(sim_frame_finder_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
