@@ -62,8 +62,9 @@ std::optional<OpenLink> OpenSerial(const ConnectionOptions& options, std::string
 }  // namespace
 
 void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
-  auto* tcp = app.add_option("--tcp", options.tcp, "the sign's IPv4 address or name, port 8000 by default")
-                  ->type_name("HOST[:PORT]");
+  auto* tcp =
+      app.add_option("--tcp", options.tcp, "the sign's IPv4 address or name, port 8000 by default")
+          ->type_name("HOST[:PORT]");
   auto* serial = app.add_option("--serial", options.serial, "the serial device, e.g. /dev/ttyUSB0")
                      ->type_name("DEVICE");
   tcp->excludes(serial);

@@ -5,6 +5,6 @@ namespace kestro::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitLinkFailure = 1;  // the sign did not answer as expected
-inline constexpr int kExitUsage = 2;        // bad arguments, or a port or host that cannot be opened
+inline constexpr int kExitUsage = 2;  // bad arguments, or a port or host that cannot be opened
 
 }  // namespace kestro::cli

@@ -52,9 +52,9 @@ int RunRaw(const RawArguments& args, const ConnectionOptions& connection) {
 
 Command AddRawCommand(CLI::App& app, const ConnectionOptions& connection) {
   auto args = std::make_shared<RawArguments>();
-  CLI::App* raw = app.add_subcommand("raw", "send one payload given in hex, print the reply in hex");
-  raw->add_option("HEX", args->hex, "the CommandPayload as hex bytes (blanks allowed)")
-      ->required();
+  CLI::App* raw =
+      app.add_subcommand("raw", "send one payload given in hex, print the reply in hex");
+  raw->add_option("HEX", args->hex, "the CommandPayload as hex bytes (blanks allowed)")->required();
   raw->add_option("--expect", args->expect, "the expected reply length n")
       ->type_name("N")
       ->required()

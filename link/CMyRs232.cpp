@@ -35,16 +35,20 @@ constexpr ExchangeSchedule kSerialSchedule{kSerialPolls, kSerialDrop};
 }  // namespace
 
 void CMyRs232::SetSocket(SocketHandle) {}
-void CMyRs232::SetHandle(SerialIo* handle) { port_ = handle; }
-void CMyRs232::SetDelay(std::int32_t milliseconds) { delayMs_ = milliseconds; }
+void CMyRs232::SetHandle(SerialIo* handle) {
+  port_ = handle;
+}
+void CMyRs232::SetDelay(std::int32_t milliseconds) {
+  delayMs_ = milliseconds;
+}
 
 LinkResult CMyRs232::Send(const std::uint8_t* payload, std::int32_t length) {
   SerialWire wire(port_);
   return SendRequest(wire, payload, length);
 }
 
-LinkResult CMyRs232::Transact(const std::uint8_t* payload, std::int32_t length,
-                              std::uint8_t* reply, std::int32_t n) {
+LinkResult CMyRs232::Transact(const std::uint8_t* payload, std::int32_t length, std::uint8_t* reply,
+                              std::int32_t n) {
   SerialWire wire(port_);
   return RunTransact(wire, kSerialSchedule, delayMs_, payload, length, reply, n);
 }

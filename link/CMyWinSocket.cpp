@@ -39,9 +39,13 @@ constexpr ExchangeSchedule kSocketSchedule{kSocketPolls, kSocketDrop};
 
 }  // namespace
 
-void CMyWinSocket::SetSocket(SocketHandle socket) { socket_ = socket; }
+void CMyWinSocket::SetSocket(SocketHandle socket) {
+  socket_ = socket;
+}
 void CMyWinSocket::SetHandle(SerialIo*) {}
-void CMyWinSocket::SetDelay(std::int32_t milliseconds) { delayMs_ = milliseconds; }
+void CMyWinSocket::SetDelay(std::int32_t milliseconds) {
+  delayMs_ = milliseconds;
+}
 
 LinkResult CMyWinSocket::Send(const std::uint8_t* payload, std::int32_t length) {
   SocketWire wire(socket_);

@@ -76,8 +76,7 @@ LinkResult GatherFor(FrameWire& wire, std::uint8_t* buffer, std::int32_t capacit
   const Deadline deadline{std::chrono::milliseconds(std::max(timeMs, 0))};
   std::array<std::uint8_t, kPollBufferSize> chunk;
   do {
-    const std::size_t want =
-        std::min(static_cast<std::size_t>(capacity - length), kPollBufferSize);
+    const std::size_t want = std::min(static_cast<std::size_t>(capacity - length), kPollBufferSize);
     const long got = PollInto(wire, chunk.data(), want);
     if (got == kPollFailed) return kLinkReadTooLong;
     const auto taken = std::min(static_cast<std::size_t>(got), want);

@@ -12,10 +12,10 @@
 namespace kestro {
 
 inline constexpr int kTransactAttempts = 3;
-inline constexpr std::int32_t kDefaultReplyDelayMs = 10;  // a new link's reply delay
-inline constexpr std::int32_t kMinReplyLength = 3;        // length and status byte
+inline constexpr std::int32_t kDefaultReplyDelayMs = 10;               // a new link's reply delay
+inline constexpr std::int32_t kMinReplyLength = 3;                     // length and status byte
 inline constexpr std::int32_t kMaxReplyLength = kReplyBufferSize - 2;  // n + 2 within 600
-inline constexpr std::size_t kPollBufferSize = 1500;      // the largest temporary read buffer
+inline constexpr std::size_t kPollBufferSize = 1500;  // the largest temporary read buffer
 inline constexpr long kPollFailed = -1;
 
 // One link's wire during an exchange.
@@ -32,8 +32,8 @@ class FrameWire {
 };
 
 struct ExchangeSchedule {
-  int polls;                 // polls per attempt
-  LengthMismatchDrop drop;   // bytes the scan drops after a wrong length
+  int polls;                // polls per attempt
+  LengthMismatchDrop drop;  // bytes the scan drops after a wrong length
 };
 
 // Whether a request fits the frame and reply buffers: 0..590 payload bytes, n in 3..598.

@@ -27,7 +27,9 @@ bool IsPseudoTerminal(int fd) {
   return m >= kPtySlaveMajorFirst && m <= kPtySlaveMajorLast;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+  return std::strerror(errno);
+}
 
 }  // namespace
 
@@ -87,7 +89,10 @@ bool SerialPort::Configure(std::string* reason) {
 }
 
 SerialPort::~SerialPort() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  // A pseudo-terminal another descriptor keeps open would otherwise stay exclusive.
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(fd_);
 }
 
 long SerialPort::Write(const std::uint8_t* bytes, std::size_t length) {
@@ -124,7 +129,8 @@ long SerialPort::Read(std::uint8_t* bytes, std::size_t length) {
   Deadline interval(kReadIntervalTimeout);
   for (;;) {
     // Before the first byte only the total time-out runs; after it the interval one too.
-    const auto left = got > 0 ? std::min(total.Remaining(), interval.Remaining()) : total.Remaining();
+    const auto left =
+        got > 0 ? std::min(total.Remaining(), interval.Remaining()) : total.Remaining();
     pollfd p{fd_, POLLIN, 0};
     const timespec ts = Deadline::ToTimespec(left);
     const int w = ::ppoll(&p, 1, &ts, nullptr);
@@ -148,6 +154,8 @@ long SerialPort::Read(std::uint8_t* bytes, std::size_t length) {
   }
 }
 
-void SerialPort::DiscardInput() { ::tcflush(fd_, TCIFLUSH); }
+void SerialPort::DiscardInput() {
+  ::tcflush(fd_, TCIFLUSH);
+}
 
 }  // namespace kestro

@@ -11,7 +11,9 @@
 
 namespace kestro {
 
-void IgnoreSigpipe() { ::signal(SIGPIPE, SIG_IGN); }
+void IgnoreSigpipe() {
+  ::signal(SIGPIPE, SIG_IGN);
+}
 
 long SocketSend(SocketHandle socket, const std::uint8_t* bytes, std::size_t length) {
   std::size_t sent = 0;
@@ -62,7 +64,9 @@ void SocketDiscardInput(SocketHandle socket) {
   }
 }
 
-bool CloseSocket(SocketHandle socket) { return ::close(socket) == 0; }
+bool CloseSocket(SocketHandle socket) {
+  return ::close(socket) == 0;
+}
 
 OwnedSocket& OwnedSocket::operator=(OwnedSocket&& other) noexcept {
   if (this != &other) Reset(other.Release());

@@ -74,8 +74,7 @@ SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::str
 
 std::string FormatIpv4(const Ipv4Address& address) {
   char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2],
-                address[3]);
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
   return text;
 }
 

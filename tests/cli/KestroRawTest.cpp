@@ -22,7 +22,9 @@ using test::RunProgram;
 const char* const kRfHex = "09 00 10 52 46 00 00 00 00";  // read the FactoryBlock
 const char* const kRfFrame = "59 24 5A 52 09 00 10 52 46 00 00 00 00 10 EE 00 00 00 00";
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 TEST(KestroRaw, TcpRequestPrintsTheReplyInHex) {
   test::LoopbackListener listener;
@@ -34,14 +36,16 @@ TEST(KestroRaw, TcpRequestPrintsTheReplyInHex) {
     OwnedSocket peer(listener.Accept());
     ASSERT_TRUE(peer.Valid());
     EXPECT_EQ(ToHex(ReadUpTo(peer.Get(), 6)), "68 65 6C 6C 6F 00");
-    EXPECT_EQ(ToHex(ReadUpTo(peer.Get(), 30)), std::string(kRfFrame) + " 00 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(ToHex(ReadUpTo(peer.Get(), 30)),
+              std::string(kRfFrame) + " 00 00 00 00 00 00 00 00 00 00 00");
     test::WriteAll(peer.Get(), answer);
     // kestro closes the connection when it is done; nothing else arrives before that.
     EXPECT_TRUE(ReadUpTo(peer.Get(), 1).empty());
   });
   // The payload may come as one argument or many, with blanks inside.
-  const auto run = RunProgram(KESTRO_CLI_PATH, {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()),
-                                                "raw", "0900 10", "52 46 00 00 00 00", "--expect", "25"});
+  const auto run =
+      RunProgram(KESTRO_CLI_PATH, {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()), "raw",
+                                   "0900 10", "52 46 00 00 00 00", "--expect", "25"});
   sign.Join();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, ToHex(answer.data(), 25) + "\n");
@@ -54,8 +58,8 @@ TEST(KestroSerialRaw, SerialRequestHasNoFill) {
     EXPECT_EQ(ToHex(ReadUpTo(pty.MasterFd(), 19)), kRfFrame);
     test::WriteHex(pty.MasterFd(), "03 00 00 E5 15");
   });
-  const auto run = RunProgram(KESTRO_CLI_PATH,
-                              {"--serial", pty.SlavePath(), "--delay", "0", "raw", kRfHex, "--expect", "3"});
+  const auto run = RunProgram(KESTRO_CLI_PATH, {"--serial", pty.SlavePath(), "--delay", "0", "raw",
+                                                kRfHex, "--expect", "3"});
   sign.Join();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "03 00 00\n");
@@ -71,8 +75,9 @@ TEST(KestroRaw, SilentSignGivesTheCodeAndItsMeaning) {
     // The greeting and three requests, never answered, until kestro gives up and closes.
     EXPECT_EQ(ReadUpTo(peer.Get(), 6 + 3 * 30 + 1).size(), 6u + 3 * 30);
   });
-  const auto run = RunProgram(KESTRO_CLI_PATH, {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()),
-                                                "raw", kRfHex, "--expect", "3"});
+  const auto run = RunProgram(
+      KESTRO_CLI_PATH,
+      {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()), "raw", kRfHex, "--expect", "3"});
   sign.Join();
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "Error 0X42\nno complete reply arrived\n");
@@ -93,12 +98,18 @@ TEST(KestroRaw, UnusableArgumentsAndPortsGiveOneLineAndExit2) {
       {"oddHex", {"--tcp", "127.0.0.1:1", "raw", "090", "--expect", "3"}, "hex"},
       {"noExpect", {"--tcp", "127.0.0.1:1", "raw", kRfHex}, "--expect"},
       {"expectTooSmall", {"--tcp", "127.0.0.1:1", "raw", kRfHex, "--expect", "2"}, "--expect"},
-      {"tcpAndSerial", {"--tcp", "127.0.0.1", "--serial", "/dev/ttyS0", "raw", kRfHex, "--expect", "3"}, "--serial"},
-      {"delayOnTcp", {"--tcp", "127.0.0.1", "--delay", "5", "raw", kRfHex, "--expect", "3"}, "--delay"},
+      {"tcpAndSerial",
+       {"--tcp", "127.0.0.1", "--serial", "/dev/ttyS0", "raw", kRfHex, "--expect", "3"},
+       "--serial"},
+      {"delayOnTcp",
+       {"--tcp", "127.0.0.1", "--delay", "5", "raw", kRfHex, "--expect", "3"},
+       "--delay"},
       {"badPort", {"--tcp", "127.0.0.1:70000", "raw", kRfHex, "--expect", "3"}, "70000"},
       {"noCommand", {"--tcp", "127.0.0.1"}, "subcommand"},
       {"refused", {"--tcp", refused, "raw", kRfHex, "--expect", "3"}, "Connection refused"},
-      {"noSuchDevice", {"--serial", "/dev/kestro-none", "raw", kRfHex, "--expect", "3"}, "/dev/kestro-none"},
+      {"noSuchDevice",
+       {"--serial", "/dev/kestro-none", "raw", kRfHex, "--expect", "3"},
+       "/dev/kestro-none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ namespace {
 
 class FakePort final : public SerialIo {
  public:
-  long shortBy = 0;     // Write stores this many bytes fewer than asked
+  long shortBy = 0;      // Write stores this many bytes fewer than asked
   long readReturns = 0;  // what every Read returns (filling the buffer with 0xEE)
   std::vector<Bytes> writes;
   int reads = 0;
@@ -71,8 +71,11 @@ TEST(MisbehavingPort, RequestsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
     const char* name;
     std::int32_t length;
     std::int32_t n;
-  } cases[] = {{"payload591", 591, 3}, {"negativeLength", -1, 3}, {"n2", 10, 2},
-               {"n599", 10, 599},      {"n0", 10, 0}};
+  } cases[] = {{"payload591", 591, 3},
+               {"negativeLength", -1, 3},
+               {"n2", 10, 2},
+               {"n599", 10, 599},
+               {"n0", 10, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakePort port;

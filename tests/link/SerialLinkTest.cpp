@@ -50,9 +50,7 @@ class SerialLinkTest : public ::testing::Test {
   }
 
   // Reads one request as the sign would and checks it is exactly the frame.
-  void ExpectFrame() {
-    EXPECT_EQ(ToHex(ReadUpTo(pty_.MasterFd(), frame_.size())), ToHex(frame_));
-  }
+  void ExpectFrame() { EXPECT_EQ(ToHex(ReadUpTo(pty_.MasterFd(), frame_.size())), ToHex(frame_)); }
 
   test::PtyPair pty_;
   std::unique_ptr<SerialPort> port_;
@@ -124,7 +122,9 @@ struct FailureCase {
   LinkResult expected;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SerialFailureTest : public SerialLinkTest,
                           public ::testing::WithParamInterface<FailureCase> {};
@@ -142,13 +142,13 @@ TEST_P(SerialFailureTest, EveryAttemptSendsTheFrameAndTheLastFailureIsReported) 
   EXPECT_TRUE(ReadAvailable(pty_.MasterFd()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SerialFailureTest,
-    ::testing::Values(FailureCase{"Silence", "", kLinkNoReply},
-                      FailureCase{"WrongCrc", "03 00 00 E5 16", kLinkBadCrc},
-                      // an odd stray byte keeps the serial scan out of step
-                      FailureCase{"OneStrayByte", "AA 03 00 00 E5 15", kLinkBadLength}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SerialFailureTest,
+                         ::testing::Values(FailureCase{"Silence", "", kLinkNoReply},
+                                           FailureCase{"WrongCrc", "03 00 00 E5 16", kLinkBadCrc},
+                                           // an odd stray byte keeps the serial scan out of step
+                                           FailureCase{"OneStrayByte", "AA 03 00 00 E5 15",
+                                                       kLinkBadLength}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestro

@@ -21,7 +21,8 @@ using test::ReadUpTo;
 using test::WriteHex;
 
 constexpr Ipv4Address kLoopback{127, 0, 0, 1};
-constexpr std::chrono::milliseconds kPieceGap{40};  // shapes the reply; the pass does not depend on it
+constexpr std::chrono::milliseconds kPieceGap{
+    40};  // shapes the reply; the pass does not depend on it
 
 class SocketLinkTest : public ::testing::Test {
  protected:
@@ -59,7 +60,8 @@ TEST_F(SocketLinkTest, FrameIsFollowedByFillToThirtyBytes) {
   struct Case {
     std::size_t dataLength;  // payload = 9 + data
     std::size_t wireLength;
-  } cases[] = {{1, 30}, {11, 30}, {12, 60}, {35, 60}};  // 20-byte frame + 10, 30 + 0, 31 + 29, 54 + 6
+  } cases[] = {
+      {1, 30}, {11, 30}, {12, 60}, {35, 60}};  // 20-byte frame + 10, 30 + 0, 31 + 29, 54 + 6
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dataLength);
     const Bytes payload = MakeCommandPayload("WBX", Bytes(c.dataLength, 0x11));

@@ -28,7 +28,9 @@ LoopbackListener::LoopbackListener() {
   port_ = ntohs(at.sin_port);
 }
 
-LoopbackListener::~LoopbackListener() { Close(); }
+LoopbackListener::~LoopbackListener() {
+  Close();
+}
 
 void LoopbackListener::Close() {
   if (fd_ >= 0) ::close(fd_);
