@@ -1,7 +1,12 @@
 // The socket link over loopback TCP, connected with ConnectTcp; a peer thread plays the sign.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "link/CMyWinSocket.h"
@@ -171,6 +176,32 @@ TEST(ConnectTcp, RefusedPortGivesInvalidSocketAndAReason) {
   std::string reason;
   EXPECT_EQ(ConnectTcp(kLoopback, port, &reason), kInvalidSocket);
   EXPECT_EQ(reason, "Connection refused");
+}
+
+// socket() itself failing: the diagnostic line on stdout and a reason for the caller.
+TEST(ConnectTcp, SocketCallFailureWritesTheCriticalLine) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    const rlimit three{3, 3};  // stdin, stdout, stderr: no room for a socket
+    ::setrlimit(RLIMIT_NOFILE, &three);
+    std::string reason;
+    const bool failed = ConnectTcp(kLoopback, 1, &reason) == kInvalidSocket;
+    ::_exit(failed && reason == std::strerror(EMFILE) ? 0 : 1);
+  }
+  ::close(out[1]);
+  const Bytes printed = ReadUpTo(out[0], 200);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(
+      std::string(printed.begin(), printed.end()),
+      "=CRITICAL= | socket() call failed. WSAGetLastError = [" + std::to_string(EMFILE) + "]\n");
 }
 
 }  // namespace
