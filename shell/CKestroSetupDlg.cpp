@@ -33,10 +33,10 @@ CKestroSetupDlg::CKestroSetupDlg(MessageService& messages, QString title,
       ui_(std::make_unique<Ui::Dialog102>()),
       sheet_(std::make_unique<CMainSheet>(messages, std::move(title))),
       basePage_(std::make_unique<CSetupPage>()),
-      communicationPage_(std::make_unique<CCommunication>()),
+      communicationPage_(std::make_unique<CCommunication>(
+          CommunicationSetup{options.settingsFile.value_or(std::string()), {}})),
       advancedPage_(std::make_unique<CAdvancedPage>()),
       radarPage_(std::make_unique<CRadarPage>()) {
-  (void)options;  // room for options a page needs (a settings file, ...)
   ui_->setupUi(this);
   OnInitDialog();
 }

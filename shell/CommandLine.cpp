@@ -33,8 +33,9 @@ struct ValueOption {
   std::optional<std::string> StartupOptions::*member;
 };
 
-const std::array<ValueOption, 1> kValueOptions{{
+const std::array<ValueOption, 2> kValueOptions{{
     {"--screenshot", &StartupOptions::screenshotDir},
+    {"--settings", &StartupOptions::settingsFile},
 }};
 
 std::string Lower(std::string_view text) {

@@ -24,6 +24,8 @@ struct StartupOptions {
   StartupMode mode = StartupMode::Ordinary;
   // Save pictures of the main window, every page and the About box into this folder, then end.
   std::optional<std::string> screenshotDir;
+  // The settings file to use instead of "DunlinSetup.INI" in its usual place.
+  std::optional<std::string> settingsFile;
   // Arguments we did not understand, in order; they are ignored, as the tool always did.
   std::vector<std::string> ignored;
 };

@@ -1,20 +1,263 @@
 #include "pages/communication/CCommunication.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
+
+#include "config/ProfileFile.h"
+#include "link/CMyRs232.h"
+#include "link/CMyWinSocket.h"
+#include "link/SerialPortList.h"
+#include "link/TcpConnect.h"
+#include "pages/common/ListSelect.h"
+#include "pages/communication/Ipv4AddressField.h"
+#include "pages/communication/LinkSettings.h"
+#include "pages/communication/PortListBox.h"
+#include "pages/communication/SettingsFilePath.h"
+#include "pages/communication/SheetConfigRead.h"
+#include "shell/BusyRequest.h"
+#include "shell/CMainSheet.h"
+#include "sign/DecimalText.h"
 #include "ui_Dialog133.h"
 
 namespace kestro {
+namespace {
 
-CCommunication::CCommunication(QWidget* parent)
-    : SheetPage(133, QStringLiteral("Communication"), QStringLiteral("CCommunication"), parent) {}
+// Delay list: "0 ms" to "1450 ms" in steps of 50.
+constexpr int kDelayItems = 30;
+constexpr int kDelayStepMs = 50;
+constexpr const char* kDelayFormat = "%1 ms";
+
+QString DelayItemText(std::int32_t milliseconds) {
+  return QString::fromLatin1(kDelayFormat).arg(milliseconds);
+}
+
+void SetShown(std::initializer_list<QWidget*> controls, bool shown) {
+  for (QWidget* control : controls) control->setVisible(shown);
+}
+
+QString ConnectFailedText(const Ipv4Address& address, std::uint16_t port,
+                          const std::string& reason) {
+  return QStringLiteral("Cannot connect to %1 port %2: %3")
+      .arg(QString::fromStdString(FormatIpv4(address)))
+      .arg(port)
+      .arg(QString::fromStdString(reason));
+}
+
+}  // namespace
+
+CCommunication::CCommunication(CommunicationSetup setup, QWidget* parent)
+    : SheetPage(133, QStringLiteral("Communication"), QStringLiteral("CCommunication"), parent),
+      settingsFile_(setup.settingsFile.empty() ? SettingsFilePath()
+                                               : std::move(setup.settingsFile)),
+      listPorts_(setup.listPorts ? std::move(setup.listPorts)
+                                 : SerialPortLister([] { return ListSerialPorts(); })) {}
 
 CCommunication::~CCommunication() = default;
 
 void CCommunication::CreateControls(QWidget* body) {
   ui_ = std::make_unique<Ui::Dialog133>();
   ui_->setupUi(body);
+  connect(ui_->hostBlueTooth, &QRadioButton::clicked, this, &CCommunication::OnHostBlueTooth);
+  connect(ui_->hostRs232, &QRadioButton::clicked, this, &CCommunication::OnHostRs232);
+  connect(ui_->hostNetWork, &QRadioButton::clicked, this, &CCommunication::OnHostNetWork);
+  connect(ui_->connection, &QPushButton::clicked, this, &CCommunication::OnConnection);
+  connect(ui_->disconnect, &QPushButton::clicked, this, &CCommunication::OnDisconnect);
+  connect(ui_->readConfig, &QPushButton::clicked, this, &CCommunication::OnReadConfig);
+  connect(ui_->portList, &PortListBox::aboutToOpen, this, &CCommunication::RefreshPortList);
 }
 
-void CCommunication::OnInitDialog() {}
+void CCommunication::OnInitDialog() {
+  RefreshPortList();
+  if (ui_->portList->count() > 0) ui_->portList->setCurrentIndex(0);
+  for (int i = 0; i < kDelayItems; ++i) ui_->delayList->addItem(DelayItemText(i * kDelayStepMs));
+  ui_->delayList->setCurrentIndex(0);
+
+  hostType_ = HostType::BlueTooth;
+  ui_->disconnect->setEnabled(false);
+
+  // The template's Bluetooth rows stay; no radio button is checked yet.
+  SetShown({ui_->delayList, ui_->addressField, ui_->portEdit, ui_->addressLabel, ui_->portLabel,
+            ui_->delayLabel},
+           false);
+  LoadLinkSettings();
+}
+
+void CCommunication::LoadLinkSettings() {
+  const ProfileFile file(settingsFile_);
+  // Without a stored port the first device stands in, as "COM1" was the first item.
+  const std::string firstPort =
+      ui_->portList->count() > 0 ? ui_->portList->itemText(0).toStdString() : std::string();
+  const StoredLinkSettings stored = ReadLinkSettings(file, firstPort);
+
+  switch (stored.type) {
+    case static_cast<std::int32_t>(HostType::BlueTooth):
+      ui_->hostBlueTooth->setChecked(true);
+      OnHostBlueTooth();
+      break;
+    case static_cast<std::int32_t>(HostType::Rs232):
+      ui_->hostRs232->setChecked(true);
+      OnHostRs232();
+      break;
+    case static_cast<std::int32_t>(HostType::NetWork):
+      ui_->hostNetWork->setChecked(true);
+      OnHostNetWork();
+      break;
+    default:
+      break;  // no radio checked; the Bluetooth rows stay
+  }
+  ui_->addressField->SetAddress(stored.address);
+  ui_->portEdit->setText(QString::fromStdString(stored.networkPort));
+  // One position past the end is tried too: a port that is not there leaves the list blank.
+  SelectMatchingText(ui_->portList, QString::fromStdString(stored.serialPort), 0,
+                     ui_->portList->count());
+  SelectMatchingText(ui_->delayList, DelayItemText(stored.delay), 0, kDelayItems - 1);
+}
+
+void CCommunication::SaveLinkSettings() {
+  const std::filesystem::path path(settingsFile_);
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+
+  LinkSettingsToSave settings;
+  settings.hostType = hostType_;
+  settings.serialPort = ui_->portList->currentText().toStdString();
+  settings.delayText = ui_->delayList->currentText().toStdString();
+  settings.address = ui_->addressField->Address();
+  settings.networkPort = ui_->portEdit->text().toStdString();
+  WriteLinkSettings(ProfileFile(settingsFile_), settings);
+}
+
+void CCommunication::RefreshPortList() {
+  QComboBox* list = ui_->portList;
+  const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
+  list->clear();
+  for (const std::string& port : listPorts_()) list->addItem(QString::fromStdString(port));
+  list->setCurrentIndex(selected.isEmpty() ? -1 : list->findText(selected, Qt::MatchExactly));
+}
+
+void CCommunication::ApplyLayout(HostType type) {
+  const bool blueTooth = type == HostType::BlueTooth;
+  const bool rs232 = type == HostType::Rs232;
+  const bool netWork = type == HostType::NetWork;
+  if (blueTooth) ui_->hostLabel->setText(QStringLiteral("Local Host"));
+  if (rs232) ui_->hostLabel->setText(QStringLiteral("Port:"));
+  ui_->hostLabel->setVisible(!netWork);
+  SetShown({ui_->radioList, ui_->findLocal, ui_->deviceLabel, ui_->deviceList, ui_->searchDevice},
+           blueTooth);
+  SetShown({ui_->portList, ui_->delayLabel, ui_->delayList}, rs232);
+  SetShown({ui_->addressField, ui_->addressLabel, ui_->portEdit, ui_->portLabel}, netWork);
+}
+
+void CCommunication::OnHostBlueTooth() {
+  ApplyLayout(HostType::BlueTooth);
+  hostType_ = HostType::BlueTooth;
+}
+
+void CCommunication::OnHostRs232() {
+  RefreshPortList();
+  ApplyLayout(HostType::Rs232);
+  hostType_ = HostType::Rs232;
+}
+
+void CCommunication::OnHostNetWork() {
+  ApplyLayout(HostType::NetWork);
+  hostType_ = HostType::NetWork;
+}
+
+void CCommunication::ShowConnected(bool connected) {
+  ui_->connection->setEnabled(!connected);
+  ui_->disconnect->setEnabled(connected);
+}
+
+void CCommunication::OnConnection() {
+  Sheet()->DestroyLink();
+  switch (hostType_) {
+    case HostType::BlueTooth:
+      // The device table is filled by "Search Kestro"; until a search found the sign it is
+      // empty, and there is nothing to connect to. Nothing is installed or written then.
+      Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
+      return;
+    case HostType::Rs232:
+      ConnectSerial();
+      break;
+    case HostType::NetWork:
+      ConnectNetWork();
+      break;
+  }
+  InstallLink();
+  SaveLinkSettings();
+}
+
+void CCommunication::ConnectSerial() {
+  // The device path is the name that is opened; an empty list text fails to open.
+  const std::string name = ui_->portList->currentText().toStdString();
+  serialPort_.reset();
+  serialPort_ = SerialPort::Open(name);
+  Sheet()->ShowMessage(QString::fromLatin1(serialPort_ ? kComOpenSuccessText : kComOpenFailedText));
+  if (serialPort_) ShowConnected(true);
+}
+
+void CCommunication::ConnectNetWork() {
+  const Ipv4Address address = ui_->addressField->Address();
+  const auto port =
+      static_cast<std::uint16_t>(DecimalValue(ui_->portEdit->text().toStdString()) & 0xFFFF);
+  // A sign that does not answer costs up to kConnectLimit; the window keeps repainting.
+  std::string reason;
+  SocketHandle opened = kInvalidSocket;
+  RunWhileBusy([&] {
+    opened = ConnectTcp(address, port, &reason);
+    return kLinkOk;
+  });
+  socket_.Reset(opened);
+  if (socket_.Valid()) {
+    ShowConnected(true);
+  } else {
+    // Says why, so a failed connection is not taken for a working one.
+    Sheet()->ShowMessage(ConnectFailedText(address, port, reason));
+  }
+}
+
+void CCommunication::InstallLink() {
+  const std::int32_t delay = DelayFromText(ui_->delayList->currentText().toStdString());
+  if (hostType_ == HostType::Rs232) {
+    auto link = std::make_unique<CMyRs232>();
+    link->SetHandle(serialPort_.get());
+    link->SetDelay(delay);
+    Sheet()->InstallLink(std::move(link));
+  } else {
+    auto link = std::make_unique<CMyWinSocket>();
+    link->SetSocket(socket_.Get());
+    Sheet()->InstallLink(std::move(link));
+  }
+}
+
+void CCommunication::OnDisconnect() {
+  const SocketHandle socket = socket_.Release();
+  if (!CloseSocket(socket)) {
+    std::printf("=CRITICAL= | closesocket() call failed w/socket = [0x%X]. WSAGetLastError=[%d]\n",
+                static_cast<unsigned>(socket), errno);
+    std::fflush(stdout);
+  }
+  // The link keeps working on nothing: its requests fail until the next Connection. It must not
+  // keep the closed descriptor's number, which the system hands out again to the next file.
+  if (auto* link = dynamic_cast<CMyWinSocket*>(Sheet()->CurrentLink());
+      link != nullptr && link->Socket() == socket) {
+    link->SetSocket(kInvalidSocket);
+  }
+  ShowConnected(false);
+}
+
+void CCommunication::OnReadConfig() {
+  ReadConfigIntoSheet(*Sheet(), this);
+}
 
 void CCommunication::FillFromBlock() {}
 

@@ -1,8 +1,22 @@
 #pragma once
-// The "Communication" page of the settings sheet, on template 133.
+// The "Communication" page of the settings sheet, on template 133: the choice of link (host
+// type) and its parameters, kept in the settings file; Connection and Disconnect, which open and
+// close the link and hand the sheet a new link object; and "Read  Config", which reads the
+// sign's three configuration blocks into the sheet.
+//
+// The page owns the serial port and the socket a link works on; the sheet's link object only
+// uses them.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "link/SerialPort.h"
+#include "link/Socket.h"
+#include "pages/communication/CommunicationTexts.h"
+#include "pages/communication/HostType.h"
 #include "shell/SheetPage.h"
 
 namespace Ui {
@@ -11,21 +25,58 @@ class Dialog133;
 
 namespace kestro {
 
+// The serial devices the port list offers; ListSerialPorts by default.
+using SerialPortLister = std::function<std::vector<std::string>()>;
+
+struct CommunicationSetup {
+  std::string settingsFile;    // empty: SettingsFilePath()
+  SerialPortLister listPorts;  // empty: the machine's serial devices
+};
+
 class CCommunication : public SheetPage {
   Q_OBJECT
 
  public:
-  explicit CCommunication(QWidget* parent = nullptr);
+  explicit CCommunication(CommunicationSetup setup = {}, QWidget* parent = nullptr);
   ~CCommunication() override;
 
   void FillFromBlock() override;
+
+  HostType GetHostType() const { return hostType_; }
+  const std::string& SettingsFile() const { return settingsFile_; }
+
+  // Writes the link parameters from the controls into the settings file; a failed write is
+  // ignored.
+  void SaveLinkSettings();
+
+  // Handlers.
+  void OnHostBlueTooth();
+  void OnHostRs232();
+  void OnHostNetWork();
+  void OnConnection();
+  void OnDisconnect();
+  void OnReadConfig();
 
  protected:
   void CreateControls(QWidget* body) override;
   void OnInitDialog() override;
 
  private:
+  void ApplyLayout(HostType type);
+  void LoadLinkSettings();
+  // Enumerates the serial devices afresh, keeping the selected one while it is still there.
+  void RefreshPortList();
+  void ShowConnected(bool connected);
+  void ConnectSerial();
+  void ConnectNetWork();
+  void InstallLink();
+
+  std::string settingsFile_;
+  SerialPortLister listPorts_;
   std::unique_ptr<Ui::Dialog133> ui_;
+  HostType hostType_ = HostType::BlueTooth;
+  OwnedSocket socket_;
+  std::unique_ptr<SerialPort> serialPort_;
 };
 
 }  // namespace kestro

@@ -1,0 +1,58 @@
+#include "pages/communication/SheetConfigRead.h"
+
+#include <array>
+
+#include "link/ReplyFrame.h"
+#include "pages/communication/CommunicationTexts.h"
+#include "shell/CMainSheet.h"
+#include "shell/MessageService.h"
+#include "sign/ConfigRead.h"
+
+namespace kestro {
+namespace {
+
+// Carries each step on the sheet's request path (a worker thread, the window repainting).
+class SheetSender : public RequestSender {
+ public:
+  explicit SheetSender(CMainSheet& sheet) : sheet_(sheet) {}
+  LinkResult Send(const SignRequest& request, std::uint8_t* reply) override {
+    // None only when another request runs or the link went away: nothing was sent.
+    return sheet_.SendRequest(request, reply).value_or(kLinkRequestRefused);
+  }
+
+ private:
+  CMainSheet& sheet_;
+};
+
+class SheetStore : public ConfigReadObserver {
+ public:
+  explicit SheetStore(CMainSheet& sheet) : sheet_(sheet) {}
+  void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
+    sheet_.SetConfigBlock(data, length, static_cast<std::int32_t>(type));
+  }
+
+ private:
+  CMainSheet& sheet_;
+};
+
+}  // namespace
+
+void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner) {
+  if (sheet.CurrentLink() == nullptr) {
+    std::array<std::uint8_t, kReplyBufferSize> unused{};
+    sheet.SendRequest(ConfigBlockRequest(kConfigReadSteps.front()), unused.data());
+    return;
+  }
+  SheetSender sender(sheet);
+  SheetStore store(sheet);
+  const ConfigReadOutcome outcome = ReadConfiguration(sender, store);
+  if (outcome.result == kLinkOk) {
+    sheet.Messages().ShowMessage(owner, QString::fromLatin1(kReadConfigOkText),
+                                 QString::fromLatin1(kEchoCaption));
+  } else {
+    sheet.Messages().ShowMessage(owner, QString::fromLatin1(kReadConfigErrorText),
+                                 QString::fromLatin1(kWaringCaption));
+  }
+}
+
+}  // namespace kestro

@@ -1,0 +1,259 @@
+// Connection, Disconnect and "Read  Config" on the Communication page, against kestro-sim over
+// loopback TCP and over its pseudo-terminal.
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <algorithm>
+#include <filesystem>
+
+#include "config/FactoryBlock.h"
+#include "link/CMyRs232.h"
+#include "link/CMyWinSocket.h"
+#include "shell/CKestroSetupDlg.h"
+#include "shell/ShellStrings.h"
+#include "shell/StartupOptions.h"
+#include "tests/pages/communication/CommunicationFixture.h"
+#include "tests/support/SimProcess.h"
+
+namespace kestro::test {
+namespace {
+
+std::string TcpSettings(std::uint16_t port) {
+  return "[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" + std::to_string(port) + "\n";
+}
+
+// A loopback port nobody listens on: bound, then closed again.
+std::uint16_t RefusingPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+class ConnectRead : public CommunicationFixture {
+ protected:
+  void StartSim(SimOptions options) {
+    sim_ = std::make_unique<SimProcess>(std::move(options));
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+  }
+
+  // The block each reply carried: reply bytes 3 on, as many as the block holds.
+  Bytes SentBlock(const std::string& command, std::size_t size) const {
+    for (const SimLogFrame& frame : sim_->Sent()) {
+      if (frame.command == command && frame.bytes.size() >= 3 + size) {
+        return Bytes(frame.bytes.begin() + 3, frame.bytes.begin() + 3 + size);
+      }
+    }
+    return {};
+  }
+  template <typename Block>
+  static Bytes Stored(const Block& block) {
+    return Bytes(block.bytes.begin(), block.bytes.end());
+  }
+
+  void ExpectAllThreeBlocksStored() const {
+    EXPECT_EQ(Stored(sheet_.GetFactoryBlock()), SentBlock("RF", FactoryBlock::kSize));
+    EXPECT_EQ(Stored(sheet_.GetWorkBlock()), SentBlock("RW", WorkBlock::kSize));
+    EXPECT_EQ(Stored(sheet_.GetRadarBlock()), SentBlock("RR", RadarBlock::kSize));
+    EXPECT_EQ(sheet_.GetActivePage(), radarPage_);
+  }
+  void ExpectOnlyMessage(const char* text, const char* caption) const {
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].text, text);
+    EXPECT_EQ(messages_.messages[0].caption, caption);
+  }
+  bool Connected() const {
+    return !Control<QPushButton>(kConnection)->isEnabled() &&
+           Control<QPushButton>(kDisconnect)->isEnabled();
+  }
+
+  std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_F(ConnectRead, TcpConnectionSendsHelloThenReadConfigStoresTheThreeBlocks) {
+  StartSim(SimOptions().DemoFiles(2));
+  WriteSettings(TcpSettings(sim_->Port()));
+  OpenPage();
+  Click(kConnection);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
+  EXPECT_TRUE(Connected());
+  ASSERT_NE(dynamic_cast<CMyWinSocket*>(sheet_.CurrentLink()), nullptr);
+  EXPECT_NE(ReadSettings().find("Type=3"), std::string::npos);
+
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config OK", "Echo");
+  ExpectAllThreeBlocksStored();
+
+  // "hello" and its zero byte came before the first frame.
+  const auto lines = sim_->LogLines();
+  const auto hello = std::find(lines.begin(), lines.end(), "hello");
+  const auto firstFrame = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.starts_with("rx"); });
+  ASSERT_NE(hello, lines.end());
+  ASSERT_NE(firstFrame, lines.end());
+  EXPECT_LT(hello, firstFrame);
+  EXPECT_TRUE(firstFrame->starts_with("rx RF "));
+}
+
+// The whole program's dialog, driven as a newcomer would: Connection, then "Read  Config". The
+// pictures of the Communication and Radar pages after the read go to <build>/screenshots.
+TEST_F(ConnectRead, MainDialogReadsTheSignAndShowsItsPages) {
+  StartSim(SimOptions());
+  WriteSettings(TcpSettings(sim_->Port()));
+  CKestroSetupDlg dialog(messages_, QStringLiteral("KestroSetup"),
+                         ParseCommandLine({"--settings", settingsPath_}));
+  dialog.show();
+  CMainSheet& sheet = dialog.Sheet();
+  SheetPage* communication = sheet.GetPage(3);
+  sheet.SetActivePage(communication);
+  FindControl<QPushButton>(communication, kConnection)->click();
+  FindControl<QPushButton>(communication, kReadConfig)->click();
+  ExpectOnlyMessage("Read Config OK", "Echo");
+  EXPECT_EQ(sheet.GetActivePage(), sheet.GetPage(1));
+
+  const QString folder = QStringLiteral(KESTRO_BINARY_DIR "/screenshots");
+  QDir().mkpath(folder);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(folder + "/communication-radar-after-read-config.png"));
+  sheet.SetActivePage(communication);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.grab().save(folder + "/communication-after-read-config.png"));
+}
+
+TEST_F(ConnectRead, SerialConnectionWithTheChosenDelayReadsTheBlocksAndSendsNothingElse) {
+  StartSim(SimOptions().Pty());
+  WriteSettings("[Communications]\nType=2\n");
+  OpenPage({"/dev/ttyS0", sim_->PtyPath()});
+  Control<QComboBox>(kPortList)->setCurrentIndex(1);
+  Control<QComboBox>(kDelayList)->setCurrentIndex(4);  // "200 ms"
+  Click(kConnection);
+  ExpectOnlyMessage("Com Open Success", "KestroSetup");
+  EXPECT_TRUE(Connected());
+  auto* link = dynamic_cast<CMyRs232*>(sheet_.CurrentLink());
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Delay(), 200);
+
+  messages_.messages.clear();
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config OK", "Echo");
+  ExpectAllThreeBlocksStored();
+
+  // Only the three requests and their replies: no greeting on a serial line.
+  std::vector<std::string> kinds;
+  for (const std::string& line : sim_->LogLines()) kinds.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"rx", "tx", "rx", "tx", "rx", "tx"}));
+  ASSERT_EQ(sim_->Received().size(), 3u);
+  EXPECT_EQ(sim_->Received()[0].command, "RF");
+
+  // Disconnect leaves the port open: the link still reaches the sign.
+  Click(kDisconnect);
+  messages_.messages.clear();
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config OK", "Echo");
+}
+
+TEST_F(ConnectRead, ReadConfigAfterDisconnectFailsOnceAndStoresNothing) {
+  StartSim(SimOptions());
+  WriteSettings(TcpSettings(sim_->Port()));
+  OpenPage();
+  Click(kConnection);
+  ASSERT_TRUE(Connected());
+  Click(kDisconnect);
+  EXPECT_FALSE(Connected());
+  EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
+
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config Error", "Waring");
+  EXPECT_EQ(Stored(sheet_.GetFactoryBlock()), Bytes(FactoryBlock::kSize, 0));
+  EXPECT_EQ(Stored(sheet_.GetWorkBlock()), Bytes(WorkBlock::kSize, 0));
+  EXPECT_EQ(Stored(sheet_.GetRadarBlock()), Bytes(RadarBlock::kSize, 0));
+  EXPECT_TRUE(sim_->Received().empty());
+}
+
+TEST_F(ConnectRead, FailingWorkBlockKeepsTheNewFactoryBlockOnly) {
+  StartSim(SimOptions().Fault("silent@RW"));
+  WriteSettings(TcpSettings(sim_->Port()));
+  OpenPage();
+  Click(kConnection);
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config Error", "Waring");
+  const Bytes factory = SentBlock("RF", FactoryBlock::kSize);
+  ASSERT_EQ(factory.size(), FactoryBlock::kSize);
+  EXPECT_EQ(Stored(sheet_.GetFactoryBlock()), factory);
+  EXPECT_EQ(Stored(sheet_.GetWorkBlock()), Bytes(WorkBlock::kSize, 0));
+  EXPECT_EQ(Stored(sheet_.GetRadarBlock()), Bytes(RadarBlock::kSize, 0));
+  for (const SimLogFrame& frame : sim_->Received()) EXPECT_NE(frame.command, "RR");
+}
+
+TEST_F(ConnectRead, FailedTcpConnectionSaysWhereAndWhyAndStillInstallsTheLink) {
+  const std::uint16_t port = RefusingPort();
+  WriteSettings(TcpSettings(port));
+  OpenPage();
+  Click(kConnection);
+  ExpectOnlyMessage(
+      ("Cannot connect to 127.0.0.1 port " + std::to_string(port) + ": Connection refused").c_str(),
+      "KestroSetup");
+  EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(kDisconnect)->isEnabled());
+  auto* link = dynamic_cast<CMyWinSocket*>(sheet_.CurrentLink());
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Socket(), kInvalidSocket);
+  EXPECT_NE(ReadSettings().find("Port=" + std::to_string(port)), std::string::npos);
+}
+
+TEST_F(ConnectRead, SerialPortThatCannotBeOpenedInstallsALinkWithoutAHandle) {
+  const std::string missing = folder_ + "/ttyUSB9";
+  WriteSettings("[RS232]\nPort=" + missing + "\n");
+  OpenPage({missing});
+  Click(kConnection);
+  ExpectOnlyMessage("Com Open Failed", "KestroSetup");
+  EXPECT_NE(dynamic_cast<CMyRs232*>(sheet_.CurrentLink()), nullptr);
+  EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
+  EXPECT_NE(ReadSettings().find("Port=" + missing), std::string::npos);
+
+  messages_.messages.clear();
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config Error", "Waring");
+
+  // Disconnect with no socket says so on standard output and still resets the buttons.
+  Control<QPushButton>(kDisconnect)->setEnabled(true);
+  Control<QPushButton>(kConnection)->setEnabled(false);
+  ::testing::internal::CaptureStdout();
+  page_->OnDisconnect();
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "=CRITICAL= | closesocket() call failed w/socket = [0xFFFFFFFF]. "
+            "WSAGetLastError=[9]\n");
+  EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
+  EXPECT_FALSE(Control<QPushButton>(kDisconnect)->isEnabled());
+}
+
+TEST_F(ConnectRead, BluetoothWithoutFoundDevicesAndReadWithoutLinkSendNothing) {
+  WriteSettings("[Communications]\nType=1\n");
+  OpenPage();
+  messages_.messages.clear();
+  Click(kReadConfig);
+  ExpectOnlyMessage(kNoLinkText, "KestroSetup");
+
+  // An earlier link goes; no new one comes and nothing is written.
+  sheet_.InstallLink(std::make_unique<CMyWinSocket>());
+  messages_.messages.clear();
+  Click(kConnection);
+  ExpectOnlyMessage("Please Find Kestro", "KestroSetup");
+  EXPECT_EQ(sheet_.CurrentLink(), nullptr);
+  EXPECT_EQ(ReadSettings(), "[Communications]\nType=1\n");
+}
+
+}  // namespace
+}  // namespace kestro::test
