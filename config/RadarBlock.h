@@ -13,9 +13,9 @@ struct RadarBlock {
 
   std::array<std::uint8_t, kSize> bytes{};
 
-  std::uint8_t direction() const { return bytes[0]; }  // 'S', 'O' or 'A'
-  std::uint8_t range() const { return bytes[1]; }      // 1..9
-  std::uint8_t speedUnit() const { return bytes[2]; }  // 'K' or 'M'
+  std::uint8_t direction() const { return bytes[0]; }      // 'S', 'O' or 'A'
+  std::uint8_t range() const { return bytes[1]; }          // 1..9
+  std::uint8_t speedUnit() const { return bytes[2]; }      // 'K' or 'M'
   std::uint8_t cosHorizontal() const { return bytes[4]; }  // 0..30
   std::uint8_t cosVertical() const { return bytes[5]; }    // 0..30
 };

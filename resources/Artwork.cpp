@@ -26,13 +26,13 @@ void DrawDigit(QPainter& p, const QRectF& cell, int digit, bool showOff) {
   const qreal x = cell.left(), y = cell.top(), w = cell.width(), h = cell.height();
   const qreal half = h / 2;
   const std::array<QRectF, 7> segments{{
-      {x + t * 0.6, y, w - 1.2 * t, t},                       // a
-      {x + w - t, y + t * 0.6, t, half - t * 0.9},             // b
-      {x + w - t, y + half + t * 0.3, t, half - t * 0.9},      // c
-      {x + t * 0.6, y + h - t, w - 1.2 * t, t},               // d
-      {x, y + half + t * 0.3, t, half - t * 0.9},             // e
-      {x, y + t * 0.6, t, half - t * 0.9},                    // f
-      {x + t * 0.6, y + half - t / 2, w - 1.2 * t, t},        // g
+      {x + t * 0.6, y, w - 1.2 * t, t},                    // a
+      {x + w - t, y + t * 0.6, t, half - t * 0.9},         // b
+      {x + w - t, y + half + t * 0.3, t, half - t * 0.9},  // c
+      {x + t * 0.6, y + h - t, w - 1.2 * t, t},            // d
+      {x, y + half + t * 0.3, t, half - t * 0.9},          // e
+      {x, y + t * 0.6, t, half - t * 0.9},                 // f
+      {x + t * 0.6, y + half - t / 2, w - 1.2 * t, t},     // g
   }};
   p.setPen(Qt::NoPen);
   for (int i = 0; i < 7; ++i) {
@@ -140,8 +140,7 @@ QPixmap AboutPicture() {
     beam.setAlpha(255 - i * 50);
     p.setPen(QPen(beam, 2));
     const qreal r = 8.0 * i;
-    p.drawArc(QRectF(radar.left() - r, radar.center().y() - r, 2 * r, 2 * r), 150 * 16,
-              60 * 16);
+    p.drawArc(QRectF(radar.left() - r, radar.center().y() - r, 2 * r, 2 * r), 150 * 16, 60 * 16);
   }
   return pixmap;
 }

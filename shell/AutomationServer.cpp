@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kObjectPath = "/";
 }  // namespace
 
-AutomationServer::AutomationServer() { new AutomationAdaptor(this); }
+AutomationServer::AutomationServer() {
+  new AutomationAdaptor(this);
+}
 
 AutomationServer::~AutomationServer() {
   if (!registered_) return;

@@ -2,9 +2,8 @@
 // The About box (dialog 100): the picture, "Kestro Setup ", "Version:1.0.02" and "Ok".
 // Nothing beyond closing.
 
-#include <memory>
-
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class Dialog100;

@@ -6,10 +6,9 @@
 // sits in a small menu button at the right end of the sheet's tab row and in the dialog's
 // context menu (right click on the window).
 
-#include <memory>
-
 #include <QDialog>
 #include <QIcon>
+#include <memory>
 
 #include "shell/CMainSheet.h"
 #include "shell/StartupOptions.h"

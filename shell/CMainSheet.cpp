@@ -5,8 +5,8 @@
 
 #include "shell/BusyRequest.h"
 #include "shell/MessageService.h"
-#include "shell/ShellStrings.h"
 #include "shell/SheetPage.h"
+#include "shell/ShellStrings.h"
 
 namespace kestro {
 
@@ -86,7 +86,9 @@ void CMainSheet::ShowLinkError(LinkResult code) {
   ShowMessage(QString::fromStdString(LinkErrorText(code)));
 }
 
-void CMainSheet::ShowMessage(const QString& text) { messages_.ShowMessage(this, text, title_); }
+void CMainSheet::ShowMessage(const QString& text) {
+  messages_.ShowMessage(this, text, title_);
+}
 
 std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> payload,
                                                   std::int32_t n, std::uint8_t* reply) {
@@ -104,8 +106,7 @@ std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> 
   return result;
 }
 
-std::optional<LinkResult> CMainSheet::SendRequest(const SignRequest& request,
-                                                  std::uint8_t* reply) {
+std::optional<LinkResult> CMainSheet::SendRequest(const SignRequest& request, std::uint8_t* reply) {
   return SendRequest(std::span<const std::uint8_t>(request.payload), request.replyLength, reply);
 }
 

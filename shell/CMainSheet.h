@@ -3,14 +3,13 @@
 // current link to the sign and the three configuration blocks last read, stores a newly read
 // block and has the pages that show it refresh, and carries every page's request to the sign.
 
+#include <QString>
+#include <QTabWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include <QString>
-#include <QTabWidget>
 
 #include "config/FactoryBlock.h"
 #include "config/RadarBlock.h"

@@ -3,9 +3,8 @@
 // QtMessageService, tests through a recorder that keeps what was shown and answers the folder
 // browser itself. Every message box has one button, OK.
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 class QWidget;
 

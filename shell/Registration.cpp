@@ -101,7 +101,9 @@ bool RegisterApplication(const RegistrationPaths& paths, const fs::path& executa
       "Type=Application\n"
       "Name=KestroSetup\n"
       "Comment=Setup And Analyse\n"
-      "Exec=" + DesktopExecValue(quoted) + "\n"
+      "Exec=" +
+      DesktopExecValue(quoted) +
+      "\n"
       "Terminal=false\n"
       "Categories=Utility;\n";
   const std::string service = std::string("[D-BUS Service]\nName=") + kAutomationBusName +

@@ -72,9 +72,9 @@ TEST(WorkBlockTest, FiveSectionsOfEightBytesFromByteEight) {
 
 TEST(WorkBlockTest, AnyNonzeroDayOrEnabledByteIsOnAndHour24IsTheEndOfTheDay) {
   WorkBlock block;
-  block.bytes[2] = 2;   // Tuesday
-  block.bytes[3] = 0;   // Wednesday
-  block.bytes[16] = 7;  // Item2 enabled
+  block.bytes[2] = 2;    // Tuesday
+  block.bytes[3] = 0;    // Wednesday
+  block.bytes[16] = 7;   // Item2 enabled
   block.bytes[19] = 24;  // Item2 endHour
   EXPECT_TRUE(block.IsDayOn(1));
   EXPECT_FALSE(block.IsDayOn(2));
@@ -102,13 +102,20 @@ TEST(ValueNamesTest, NamesByFieldAndValue) {
     const char* name;  // nullptr: no name
   };
   const Case cases[] = {
-      {NamedField::DeviceType, 1, "7 Segment Digit"}, {NamedField::DeviceType, 3, "Led 9 Module"},
-      {NamedField::DeviceType, 4, nullptr},           {NamedField::DeviceColor, 2, "Two Color"},
-      {NamedField::MaxRange, 199, "Max 199"},         {NamedField::MaxRange, 2, nullptr},
-      {NamedField::Symbol, 1, "Waring "},             {NamedField::Symbol, 2, "Waring+Safe"},
-      {NamedField::LimitMode, 3, "Limit Middle"},     {NamedField::RedMode, 2, "Flash"},
-      {NamedField::GreenMode, 1, "Static"},           {NamedField::Direction, 'O', "Opposite"},
-      {NamedField::Direction, 's', nullptr},          {NamedField::SpeedUnit, 'M', "MPH"},
+      {NamedField::DeviceType, 1, "7 Segment Digit"},
+      {NamedField::DeviceType, 3, "Led 9 Module"},
+      {NamedField::DeviceType, 4, nullptr},
+      {NamedField::DeviceColor, 2, "Two Color"},
+      {NamedField::MaxRange, 199, "Max 199"},
+      {NamedField::MaxRange, 2, nullptr},
+      {NamedField::Symbol, 1, "Waring "},
+      {NamedField::Symbol, 2, "Waring+Safe"},
+      {NamedField::LimitMode, 3, "Limit Middle"},
+      {NamedField::RedMode, 2, "Flash"},
+      {NamedField::GreenMode, 1, "Static"},
+      {NamedField::Direction, 'O', "Opposite"},
+      {NamedField::Direction, 's', nullptr},
+      {NamedField::SpeedUnit, 'M', "MPH"},
   };
   for (const Case& c : cases) {
     const auto name = ValueNameOf(c.field, c.value);

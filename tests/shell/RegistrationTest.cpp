@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/CKestroSetupApp.h"
+#include "shell/Registration.h"
+
+namespace kestro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProgramWaitMs = 30000;  // a hard limit for the real program, not a measurement
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Each test gets its own XDG data folder; the user's own is never touched.
+class RegistrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataHome_ = fs::temp_directory_path() /
+                ("kestro-registration-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dataHome_);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) savedDataHome_ = old;
+    ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    paths_ = RegistrationPathsUnder(dataHome_);
+  }
+  void TearDown() override {
+    if (savedDataHome_) {
+      ::setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    fs::remove_all(dataHome_);
+  }
+  bool Registered() const {
+    return fs::exists(paths_.desktopEntry) && fs::exists(paths_.dbusService);
+  }
+  bool NothingLeft() const {
+    return !fs::exists(paths_.desktopEntry) && !fs::exists(paths_.dbusService);
+  }
+
+  // The real program, with no display at all: it must finish without a window system.
+  int RunProgram(const QString& argument) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome_.string()));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTRO_SETUP_EXE), {argument});
+    if (!program.waitForFinished(kProgramWaitMs)) {
+      program.kill();
+      program.waitForFinished();
+      return -1;
+    }
+    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+  }
+
+  fs::path dataHome_;
+  std::optional<std::string> savedDataHome_;
+  RegistrationPaths paths_;
+};
+
+TEST_F(RegistrationTest, RegisterWritesDesktopEntryAndActivationFileAndUnregisterDeletesThem) {
+  std::string error;
+  ASSERT_TRUE(RegisterApplication(paths_, "/opt/kestro/KestroSetup", error)) << error;
+  EXPECT_EQ(paths_.desktopEntry, dataHome_ / "applications" / "KestroSetup.desktop");
+  EXPECT_EQ(paths_.dbusService, dataHome_ / "dbus-1/services/KestroSetup.Application.service");
+  const std::string desktop = ReadAll(paths_.desktopEntry);
+  EXPECT_NE(desktop.find("[Desktop Entry]\n"), std::string::npos);
+  EXPECT_NE(desktop.find("\nExec=\"/opt/kestro/KestroSetup\"\n"), std::string::npos);
+  const std::string service = ReadAll(paths_.dbusService);
+  EXPECT_NE(service.find("[D-BUS Service]\nName=KestroSetup.Application\n"), std::string::npos);
+  EXPECT_NE(service.find("\nExec=\"/opt/kestro/KestroSetup\" -Automation\n"), std::string::npos);
+
+  ASSERT_TRUE(UnregisterApplication(paths_, error)) << error;
+  EXPECT_TRUE(NothingLeft());
+  EXPECT_TRUE(UnregisterApplication(paths_, error)) << "removing twice is fine";
+}
+
+TEST_F(RegistrationTest, ExecutablePathIsQuotedAsOneArgument) {
+  std::string error;
+  ASSERT_TRUE(RegisterApplication(paths_, "/opt/my tools/a$b\\c", error)) << error;
+  EXPECT_NE(ReadAll(paths_.dbusService).find("Exec=\"/opt/my tools/a\\$b\\\\c\" -Automation"),
+            std::string::npos);
+  // A desktop entry escapes each backslash once more.
+  EXPECT_NE(ReadAll(paths_.desktopEntry).find("Exec=\"/opt/my tools/a\\\\$b\\\\\\\\c\""),
+            std::string::npos);
+}
+
+TEST_F(RegistrationTest, StartUpKeepsTheRegistrationByMode) {
+  struct Case {
+    StartupMode mode;
+    bool registeredBefore;
+    std::optional<int> exitCode;  // none: go on to the window
+    bool registeredAfter;
+  };
+  const Case cases[] = {
+      {StartupMode::Ordinary, false, std::nullopt, true},
+      {StartupMode::Register, false, 0, true},
+      {StartupMode::Unregister, true, 0, false},
+      {StartupMode::Automation, false, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    if (c.registeredBefore) {
+      ASSERT_TRUE(RegisterApplication(paths_, "/x/KestroSetup", error));
+    }
+    std::ostringstream errors;
+    StartupOptions options;
+    options.mode = c.mode;
+    EXPECT_EQ(CKestroSetupApp::KeepRegistration(options, "/x/KestroSetup", errors), c.exitCode)
+        << static_cast<int>(c.mode);
+    EXPECT_EQ(Registered(), c.registeredAfter) << static_cast<int>(c.mode);
+    EXPECT_EQ(errors.str(), "");
+    fs::remove_all(dataHome_);
+  }
+}
+
+TEST_F(RegistrationTest, TheProgramRegistersAndUnregistersWithoutAnyWindow) {
+  EXPECT_EQ(RunProgram(QStringLiteral("/RegServer")), 0);
+  EXPECT_TRUE(Registered());
+  EXPECT_NE(ReadAll(paths_.desktopEntry).find(KESTRO_SETUP_EXE), std::string::npos);
+  EXPECT_EQ(RunProgram(QStringLiteral("-unregister")), 0);
+  EXPECT_TRUE(NothingLeft());
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,35 @@
+#pragma once
+// A message service for tests: keeps every message shown and answers the folder browser with
+// a prepared folder (or a cancel).
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "shell/MessageService.h"
+
+namespace kestro {
+
+struct ShownMessage {
+  QString text;
+  QString caption;
+  QWidget* owner = nullptr;
+};
+
+class RecordingMessageService : public MessageService {
+ public:
+  void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override {
+    messages.push_back({text, caption, owner});
+  }
+  std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override {
+    (void)owner;
+    folderTitles.push_back(title);
+    return folderAnswer;
+  }
+
+  std::vector<ShownMessage> messages;
+  std::vector<QString> folderTitles;
+  std::optional<QString> folderAnswer;  // none: the user cancels
+};
+
+}  // namespace kestro
