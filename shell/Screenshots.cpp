@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
+#include <QToolButton>
 #include <iostream>
 
 #include "shell/CAboutDlg.h"
@@ -36,6 +38,15 @@ bool SaveScreenshots(CKestroSetupDlg& dialog, const QString& folder) {
     saved = Save(dialog, dir, QStringLiteral("page-%1.png").arg(i + 1)) && saved;
   }
   sheet.setCurrentIndex(0);
+
+  // The About entry, as the menu button at the right end of the tab row opens it.
+  if (auto* button = qobject_cast<QToolButton*>(sheet.cornerWidget(Qt::TopRightCorner))) {
+    if (QMenu* menu = button->menu()) {
+      menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+      saved = Save(*menu, dir, QStringLiteral("about-entry.png")) && saved;
+      menu->hide();
+    }
+  }
 
   CAboutDlg about(&dialog);
   about.show();
