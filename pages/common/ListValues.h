@@ -1,0 +1,22 @@
+#pragma once
+// Filling a page's value lists and reading a value back out of one. A page turns its lists into
+// values with these; sign/ turns the values into bytes.
+
+#include <QStringList>
+#include <cstdint>
+
+class QComboBox;
+
+namespace kestro {
+
+// Adds "first" .. "last" as plain decimal texts, in order, then selects the item at position
+// selected.
+void FillNumberList(QComboBox* list, int first, int last, int selected);
+
+// Adds the texts in order, then selects the item at position selected.
+void FillTextList(QComboBox* list, const QStringList& items, int selected);
+
+// The selected text read as a decimal number, low 8 bits (0 when nothing is selected).
+std::uint8_t SelectedDecimalByte(const QComboBox* list);
+
+}  // namespace kestro
