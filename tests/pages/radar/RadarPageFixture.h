@@ -7,21 +7,15 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QString>
+#include <string>
 
 #include "pages/radar/CRadarPage.h"
 #include "shell/CMainSheet.h"
 #include "shell/FindControl.h"
+#include "tests/pages/radar/RadarControlIds.h"
 #include "tests/shell/support/RecordingMessageService.h"
 
 namespace kestro::test {
-
-// The lists' ids, top row first.
-inline constexpr int kRangeList = 1072;
-inline constexpr int kTargetTypeList = 1073;
-inline constexpr int kCosHorizontalList = 1074;
-inline constexpr int kSpeedUnitList = 1075;
-inline constexpr int kDirectionList = 1008;
-inline constexpr int kCosVerticalList = 1009;
 
 class RadarPageFixture : public ::testing::Test {
  protected:
@@ -42,7 +36,7 @@ class RadarPageFixture : public ::testing::Test {
     EXPECT_NE(button, nullptr) << "button " << id;
     return button;
   }
-  QString Selected(int listId) { return List(listId)->currentText(); }
+  std::string Selected(int listId) { return List(listId)->currentText().toStdString(); }
 
   RecordingMessageService messages;
   CMainSheet sheet;

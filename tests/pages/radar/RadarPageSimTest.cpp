@@ -1,109 +1,95 @@
-// The Radar page against kestro-sim over loopback TCP: a setting reaches the sign, a
-// configuration read brings it back to the page, and a sign that keeps silent is reported once.
+// The Radar page in the whole sheet against kestro-sim over loopback TCP: Connection on the
+// Communication page, a Range "Setting", "Read  Config" brings the new range back to the page;
+// a sign that keeps silent is reported once.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "link/CMyWinSocket.h"
-#include "link/Socket.h"
-#include "link/TcpConnect.h"
-#include "sign/ConfigRead.h"
-#include "tests/pages/radar/RadarPageFixture.h"
+#include "tests/pages/communication/CommunicationFixture.h"
+#include "tests/pages/radar/RadarControlIds.h"
 #include "tests/support/SimProcess.h"
 
 namespace kestro::test {
 namespace {
 
-// The Communication page's defaults for a network link.
-constexpr std::int32_t kReplyDelayMs = 50;
-
-// Read Config as the Communication page runs it: every step through the sheet's request path,
-// every block into SetConfigBlock.
-class SheetReader : public RequestSender, public ConfigReadObserver {
- public:
-  explicit SheetReader(CMainSheet& sheet) : sheet_(sheet) {}
-  LinkResult Send(const SignRequest& request, std::uint8_t* reply) override {
-    return sheet_.SendRequest(request, reply).value_or(kLinkNoReply);
-  }
-  void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
-    sheet_.SetConfigBlock(data, length, static_cast<std::int32_t>(type));
-  }
-
- private:
-  CMainSheet& sheet_;
-};
-
-class RadarPageSim : public RadarPageFixture {
+class RadarPageSim : public CommunicationFixture {
  protected:
   // The sign answers everything but a speed unit.
-  RadarPageSim() : sim(SimOptions().Fault("silent@WrS")) {}
-
   void SetUp() override {
-    ASSERT_TRUE(sim.Start()) << sim.Error();
-    std::string reason;
-    socket = OwnedSocket(ConnectTcp({127, 0, 0, 1}, sim.Port(), &reason));
-    ASSERT_TRUE(socket.Valid()) << reason;
-    auto link = std::make_unique<CMyWinSocket>();
-    link->SetSocket(socket.Get());
-    link->SetDelay(kReplyDelayMs);
-    sheet.InstallLink(std::move(link));
+    sim_ = std::make_unique<SimProcess>(SimOptions().Fault("silent@WrS"));
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+    WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
+                  std::to_string(sim_->Port()) + "\n");
+    OpenPage();
+    Click(kConnection);
+    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
+    sheet_.show();
+    sheet_.SetActivePage(radarPage_);
   }
 
-  SimProcess sim;
-  OwnedSocket socket;
+  QComboBox* RadarList(int id) const {
+    auto* list = FindControl<QComboBox>(radarPage_, id);
+    EXPECT_NE(list, nullptr) << "list " << id;
+    return list;
+  }
+  void ClickRadar(int id) const {
+    QTest::mouseClick(FindControl<QPushButton>(radarPage_, id), Qt::LeftButton);
+  }
+
+  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(RadarPageSim, RangeSettingReachesTheSignAndReadConfigShowsIt) {
-  List(kRangeList)->setCurrentIndex(2);  // "3"
-  QTest::mouseClick(Button(1068), Qt::LeftButton);
-  EXPECT_TRUE(messages.messages.empty());
+  RadarList(kRangeList)->setCurrentIndex(2);  // "3"
+  ClickRadar(kRangeButton);
+  EXPECT_TRUE(messages_.messages.empty());
 
+  // Magic, payload, Crc16 high byte first.
   Bytes frame;
   ASSERT_TRUE(ParseHex("59 24 5A 52 0A 00 10 57 72 52 00 01 00 03 4B 96", frame));
-  const std::vector<SimLogFrame> received = sim.Received();
+  const std::vector<SimLogFrame> received = sim_->Received();
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0].command, "WrR");
   EXPECT_EQ(received[0].bytes, frame);
 
-  // The user moves on without sending; the read brings back what the sign holds.
-  List(kRangeList)->setCurrentIndex(0);
-  sheet.setCurrentIndex(-1);
-  SheetReader reader(sheet);
-  const ConfigReadOutcome outcome = ReadConfiguration(reader, reader);
-  ASSERT_EQ(outcome.result, kLinkOk);
-  EXPECT_EQ(sheet.GetActivePage(), &page);
-  EXPECT_EQ(sheet.GetRadarBlock().range(), 3);
-  EXPECT_EQ(Selected(kRangeList), "3");
-  EXPECT_TRUE(messages.messages.empty());
+  // The user picks another range without sending it; the read brings back the sign's.
+  RadarList(kRangeList)->setCurrentIndex(0);
+  sheet_.SetActivePage(page_);
+  Click(kReadConfig);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, "Read Config OK");
+  EXPECT_EQ(sheet_.GetActivePage(), radarPage_);
+  EXPECT_EQ(sheet_.GetRadarBlock().range(), 3);
+  EXPECT_EQ(RadarList(kRangeList)->currentText(), "3");
 }
 
 TEST_F(RadarPageSim, ASilentSignIsReportedOnceAndTheSelectionsStay) {
-  List(kSpeedUnitList)->setCurrentIndex(1);  // "MPH"
-  List(kCosVerticalList)->setCurrentIndex(0);
-  const std::vector<int> lists = {kRangeList,     kTargetTypeList, kCosHorizontalList,
-                                  kSpeedUnitList, kDirectionList,  kCosVerticalList};
+  RadarList(kSpeedUnitList)->setCurrentIndex(1);  // "MPH"
+  RadarList(kCosVerticalList)->setCurrentIndex(0);
   std::vector<int> before;
-  for (int id : lists) before.push_back(List(id)->currentIndex());
+  for (int id : kRadarLists) before.push_back(RadarList(id)->currentIndex());
 
-  QTest::mouseClick(Button(1031), Qt::LeftButton);
+  ClickRadar(kSpeedUnitButton);
 
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error 0X42");
-  EXPECT_EQ(messages.messages[0].caption, "KestroSetup");
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    EXPECT_EQ(List(lists[i])->currentIndex(), before[i]) << "list " << lists[i];
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, "Error 0X42");
+  EXPECT_EQ(messages_.messages[0].caption, "KestroSetup");
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(RadarList(kRadarLists[i])->currentIndex(), before[i]) << "list " << kRadarLists[i];
   }
-  // Three attempts, none answered; the sign heard the command each time.
-  const std::vector<SimLogFrame> received = sim.Received();
+  // The sign heard the command on every attempt and answered none.
+  Bytes payload;
+  ASSERT_TRUE(ParseHex("0A 00 10 57 72 53 00 01 00 4D", payload));
+  const std::vector<SimLogFrame> received = sim_->Received();
   ASSERT_FALSE(received.empty());
-  for (const SimLogFrame& frame : received) {
-    EXPECT_EQ(frame.command, "WrS");
-    Bytes payload;
-    ASSERT_TRUE(ParseHex("0A 00 10 57 72 53 00 01 00 4D", payload));
-    EXPECT_EQ(frame.Payload(), payload);
-  }
+  for (const SimLogFrame& frame : received) EXPECT_EQ(frame.Payload(), payload);
+  EXPECT_TRUE(sim_->Sent().empty());
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ TEST_F(RadarPageControls, SixRowsWithTheirItemsInitialSelectionsAndButtons) {
     bool enabled;
   };
   const std::vector<Row> rows = {
-      {"Range", kRangeList, Numbers(1, 9), 7, 1068, true},
-      {"Target Type", kTargetTypeList, {"Faster", "Strongnest"}, 0, 1069, false},
-      {"Cos Horizontal", kCosHorizontalList, Numbers(0, 30), 25, 1070, true},
-      {"Speed Unit", kSpeedUnitList, {"KPH", "MPH"}, 0, 1031, true},
-      {"Direction ", kDirectionList, {"Same", "Opposite", "All"}, 1, 1071, false},
-      {"Cos Vertical", kCosVerticalList, Numbers(0, 30), 25, 1033, true},
+      {"Range", kRangeList, Numbers(1, 9), 7, kRangeButton, true},
+      {"Target Type", kTargetTypeList, {"Faster", "Strongnest"}, 0, kTargetTypeButton, false},
+      {"Cos Horizontal", kCosHorizontalList, Numbers(0, 30), 25, kCosHorizontalButton, true},
+      {"Speed Unit", kSpeedUnitList, {"KPH", "MPH"}, 0, kSpeedUnitButton, true},
+      {"Direction ", kDirectionList, {"Same", "Opposite", "All"}, 1, kDirectionButton, false},
+      {"Cos Vertical", kCosVerticalList, Numbers(0, 30), 25, kCosVerticalButton, true},
   };
   QStringList labels;
   for (QLabel* label : page.findChildren<QLabel*>()) labels << label->text();
@@ -92,23 +92,25 @@ class RadarPageSend : public RadarPageFixture {
 
 TEST_F(RadarPageSend, EachRowSendsItsCommandWithTheValueOfItsList) {
   const std::vector<SendCase> cases = {
-      {"Range 8", kRangeList, 7, 1068, &CRadarPage::OnSetRange, "0A 00 10 57 72 52 00 01 00 08"},
-      {"Range 1", kRangeList, 0, 1068, &CRadarPage::OnSetRange, "0A 00 10 57 72 52 00 01 00 01"},
-      {"Target Type Strongnest", kTargetTypeList, 1, 1069, &CRadarPage::OnSetTargetType,
-       "0A 00 10 57 72 54 00 01 00 53"},
-      {"Target Type Faster", kTargetTypeList, 0, 1069, &CRadarPage::OnSetTargetType,
+      {"Range 8", kRangeList, 7, kRangeButton, &CRadarPage::OnSetRange,
+       "0A 00 10 57 72 52 00 01 00 08"},
+      {"Range 1", kRangeList, 0, kRangeButton, &CRadarPage::OnSetRange,
+       "0A 00 10 57 72 52 00 01 00 01"},
+      {"Target Type Strongnest", kTargetTypeList, 1, kTargetTypeButton,
+       &CRadarPage::OnSetTargetType, "0A 00 10 57 72 54 00 01 00 53"},
+      {"Target Type Faster", kTargetTypeList, 0, kTargetTypeButton, &CRadarPage::OnSetTargetType,
        "0A 00 10 57 72 54 00 01 00 46"},
-      {"Cos Horizontal 30", kCosHorizontalList, 30, 1070, &CRadarPage::OnSetCosHorizontal,
-       "0A 00 10 57 72 48 00 01 00 1E"},
-      {"Speed Unit MPH", kSpeedUnitList, 1, 1031, &CRadarPage::OnSetSpeedUnit,
+      {"Cos Horizontal 30", kCosHorizontalList, 30, kCosHorizontalButton,
+       &CRadarPage::OnSetCosHorizontal, "0A 00 10 57 72 48 00 01 00 1E"},
+      {"Speed Unit MPH", kSpeedUnitList, 1, kSpeedUnitButton, &CRadarPage::OnSetSpeedUnit,
        "0A 00 10 57 72 53 00 01 00 4D"},
-      {"Speed Unit KPH", kSpeedUnitList, 0, 1031, &CRadarPage::OnSetSpeedUnit,
+      {"Speed Unit KPH", kSpeedUnitList, 0, kSpeedUnitButton, &CRadarPage::OnSetSpeedUnit,
        "0A 00 10 57 72 53 00 01 00 4B"},
-      {"Direction Same", kDirectionList, 0, 1071, &CRadarPage::OnSetDirection,
+      {"Direction Same", kDirectionList, 0, kDirectionButton, &CRadarPage::OnSetDirection,
        "0A 00 10 57 72 44 00 01 00 53"},
-      {"Direction All", kDirectionList, 2, 1071, &CRadarPage::OnSetDirection,
+      {"Direction All", kDirectionList, 2, kDirectionButton, &CRadarPage::OnSetDirection,
        "0A 00 10 57 72 44 00 01 00 41"},
-      {"Cos Vertical 0", kCosVerticalList, 0, 1033, &CRadarPage::OnSetCosVertical,
+      {"Cos Vertical 0", kCosVerticalList, 0, kCosVerticalButton, &CRadarPage::OnSetCosVertical,
        "0A 00 10 57 72 56 00 01 00 00"},
   };
   for (const SendCase& sendCase : cases) {
@@ -135,7 +137,7 @@ TEST_F(RadarPageSend, EachRowSendsItsCommandWithTheValueOfItsList) {
 
 TEST_F(RadarPageSend, ARefusedSettingShowsItsLinkErrorOnce) {
   link->answers.push_back({kLinkNoReply, {}});
-  QTest::mouseClick(Button(1070), Qt::LeftButton);
+  QTest::mouseClick(Button(kCosHorizontalButton), Qt::LeftButton);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Error 0X42");
   EXPECT_EQ(messages.messages[0].caption, "KestroSetup");
@@ -144,7 +146,7 @@ TEST_F(RadarPageSend, ARefusedSettingShowsItsLinkErrorOnce) {
 using RadarPageNoLink = RadarPageFixture;
 
 TEST_F(RadarPageNoLink, SettingBeforeConnectingSaysToConnectFirst) {
-  QTest::mouseClick(Button(1068), Qt::LeftButton);
+  QTest::mouseClick(Button(kRangeButton), Qt::LeftButton);
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_TRUE(messages.messages[0].text.contains("Connect first"));
 }
@@ -195,8 +197,8 @@ TEST_F(RadarPageFill, SelectsTheFirstMatchOrLeavesTheLastItemTried) {
   }
   // Showing a block sends nothing, so there was nothing to report.
   EXPECT_TRUE(messages.messages.empty());
-  EXPECT_FALSE(Button(1069)->isEnabled());
-  EXPECT_FALSE(Button(1071)->isEnabled());
+  EXPECT_FALSE(Button(kTargetTypeButton)->isEnabled());
+  EXPECT_FALSE(Button(kDirectionButton)->isEnabled());
 }
 
 }  // namespace
