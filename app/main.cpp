@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  QApplication::setApplicationVersion(QStringLiteral("1.0.02"));  // the version record's
   kestro::CKestroSetupApp application;
   return application.InitInstance(options, executable);
 }

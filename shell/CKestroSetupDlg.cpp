@@ -1,8 +1,10 @@
 #include "shell/CKestroSetupDlg.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "pages/advanced/CAdvancedPage.h"
@@ -100,8 +102,27 @@ void CKestroSetupDlg::Close(int result) {
   done(result);
 }
 
-void CKestroSetupDlg::accept() { Close(QDialog::Accepted); }
+void CKestroSetupDlg::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+      if (button->isDefault() && button->isVisible()) {
+        QDialog::keyPressEvent(event);  // clicks it
+        return;
+      }
+    }
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
-void CKestroSetupDlg::reject() { Close(QDialog::Rejected); }
+void CKestroSetupDlg::accept() {
+  Close(QDialog::Accepted);
+}
+
+void CKestroSetupDlg::reject() {
+  Close(QDialog::Rejected);
+}
 
 }  // namespace kestro

@@ -48,6 +48,10 @@ class CKestroSetupDlg : public QDialog {
   void accept() override;
   void reject() override;
 
+ protected:
+  // Enter with no default button (focus outside the push buttons) is the dialog's OK.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   friend class CKestroSetupDlgAutoProxy;
 

@@ -122,7 +122,16 @@ TEST_F(DialogTest, WithoutAutomationEscapeEndsTheDialog) {
   dialog_.show();
   QTest::keyClick(&dialog_, Qt::Key_Escape);
   EXPECT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.value(0).value(0).toInt(), QDialog::Rejected);
   EXPECT_FALSE(dialog_.isVisible());
+}
+
+TEST_F(DialogTest, EnterOutsideThePushButtonsIsTheDialogsOk) {
+  QSignalSpy finished(&dialog_, &QDialog::finished);
+  dialog_.show();
+  QTest::keyClick(&dialog_, Qt::Key_Return);
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished.value(0).value(0).toInt(), QDialog::Accepted);
 }
 
 TEST_F(DialogTest, WithAnAutomationClientCloseOkAndCancelOnlyHide) {
