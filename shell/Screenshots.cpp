@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <iostream>
 
+#include "resources/Artwork.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CKestroSetupDlg.h"
 
@@ -52,6 +53,14 @@ bool SaveScreenshots(CKestroSetupDlg& dialog, const QString& folder) {
   about.show();
   saved = Save(about, dir, QStringLiteral("about-box.png")) && saved;
   about.close();
+
+  for (int size : {16, 32, 48, 128}) {
+    const QString name = QStringLiteral("icon-%1.png").arg(size);
+    if (!ApplicationIconPixmap(size).save(dir.filePath(name))) {
+      std::cerr << "KestroSetup: cannot write " << dir.filePath(name).toStdString() << "\n";
+      saved = false;
+    }
+  }
   return saved;
 }
 

@@ -9,8 +9,8 @@ namespace kestro {
 class CKestroSetupDlg;
 
 // Shows the dialog, saves "main-window.png" (the Base page), "page-<n>.png" for every page in
-// tab order, "about-entry.png" (the menu holding the About entry) and "about-box.png"; true
-// when every file was written.
+// tab order, "about-entry.png" (the menu holding the About entry), "about-box.png" and the
+// icon as "icon-<size>.png"; true when every file was written.
 bool SaveScreenshots(CKestroSetupDlg& dialog, const QString& folder);
 
 }  // namespace kestro
