@@ -165,7 +165,9 @@ TEST_F(ConnectRead, SerialConnectionWithTheChosenDelayReadsTheBlocksAndSendsNoth
 
 TEST_F(ConnectRead, ReadConfigAfterDisconnectFailsOnceAndStoresNothing) {
   StartSim(SimOptions());
-  WriteSettings(TcpSettings(sim_->Port()));
+  // A port text above 65535 connects to its low 16 bits.
+  WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
+                std::to_string(sim_->Port() + 65536) + "\n");
   OpenPage();
   Click(kConnection);
   ASSERT_TRUE(Connected());
