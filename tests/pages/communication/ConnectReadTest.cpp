@@ -171,10 +171,16 @@ TEST_F(ConnectRead, ReadConfigAfterDisconnectFailsOnceAndStoresNothing) {
   OpenPage();
   Click(kConnection);
   ASSERT_TRUE(Connected());
+  const SocketHandle closed = dynamic_cast<CMyWinSocket&>(*sheet_.CurrentLink()).Socket();
   Click(kDisconnect);
   EXPECT_FALSE(Connected());
   EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
 
+  // The system hands the closed descriptor's number to the next socket; the link must not send
+  // on it (here it would reach the sign and the read would succeed).
+  OwnedSocket other(ConnectTcp({127, 0, 0, 1}, sim_->Port()));
+  ASSERT_TRUE(other.Valid());
+  EXPECT_EQ(other.Get(), closed);
   Click(kReadConfig);
   ExpectOnlyMessage("Read Config Error", "Waring");
   EXPECT_EQ(Stored(sheet_.GetFactoryBlock()), Bytes(FactoryBlock::kSize, 0));
