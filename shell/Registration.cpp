@@ -95,6 +95,11 @@ std::string QuoteExecArgument(const std::string& argument) {
 
 bool RegisterApplication(const RegistrationPaths& paths, const fs::path& executable,
                          std::string& error) {
+  // A line break in the path would end the Exec line and start a key of its own.
+  if (executable.string().find_first_of("\r\n") != std::string::npos) {
+    error = "the executable's path holds a line break; not registered";
+    return false;
+  }
   const std::string quoted = QuoteExecArgument(executable.string());
   const std::string desktop =
       "[Desktop Entry]\n"

@@ -25,7 +25,7 @@ RegistrationPaths RegistrationPathsUnder(const std::filesystem::path& dataHome);
 std::optional<std::filesystem::path> UserDataHome();
 
 // Writes both files (each replaced in one step), pointing at executable. False with a reason
-// in error when a file cannot be written.
+// in error when a file cannot be written or the path holds a line break.
 bool RegisterApplication(const RegistrationPaths& paths, const std::filesystem::path& executable,
                          std::string& error);
 

@@ -102,6 +102,13 @@ TEST_F(RegistrationTest, ExecutablePathIsQuotedAsOneArgument) {
             std::string::npos);
 }
 
+TEST_F(RegistrationTest, APathWithALineBreakIsNotRegistered) {
+  std::string error;
+  EXPECT_FALSE(RegisterApplication(paths_, "/opt/x\nTerminal=true/KestroSetup", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(NothingLeft());
+}
+
 TEST_F(RegistrationTest, StartUpKeepsTheRegistrationByMode) {
   struct Case {
     StartupMode mode;
