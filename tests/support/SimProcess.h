@@ -15,7 +15,10 @@
 // Start waits for the program's ready line ("listening on 127.0.0.1:PORT" or "pty ready PATH")
 // within kSimStartLimit. Everything lives in a temporary folder (data/, sim.log, tty) removed
 // by the destructor; a given dataDir is kept. Stop and Start again to restart the same sign
-// (its state file persists in the data folder).
+// (its state file persists in the data folder; the log goes on in the same file).
+//
+// The log is written as things happen and each reply's "tx" line before its bytes leave, so
+// once a Transact has returned, Received() and Sent() already hold that exchange.
 //
 // A test target using it must depend on the program: add_dependencies(<test> kestro-sim).
 // KESTRO_SIM in the environment names another executable.
