@@ -66,6 +66,9 @@ struct WriteCase {
   std::size_t byte;  // first block byte that must change
   const char* expect;
 };
+void PrintTo(const WriteCase& c, std::ostream* os) {
+  *os << c.command;
+}
 
 class HandleWrite : public ::testing::TestWithParam<WriteCase> {};
 

@@ -54,6 +54,9 @@ struct FaultCase {
   const char* fault;
   LinkResult expect;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SimPtyFault : public SimPty, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -120,6 +120,9 @@ struct FaultCase {
   const char* fault;
   LinkResult expect;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SimTcpFault : public SimTcp, public ::testing::WithParamInterface<FaultCase> {};
 

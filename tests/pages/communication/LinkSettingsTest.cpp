@@ -27,6 +27,11 @@ struct StoredCase {
   const char* networkPort;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StoredCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const StoredCase kStoredCases[] = {
     {"NoFile", std::nullopt, kRadioRs232, HostType::Rs232, kPortList, "/dev/ttyUSB0", "50 ms",
      "192.168.2.1", "8000"},
