@@ -14,7 +14,9 @@ namespace {
 constexpr std::array<std::uint8_t, 6> kGreeting = {'h', 'e', 'l', 'l', 'o', 0x00};
 
 Bytes FrameBytes(const FoundFrame& frame) {
-  Bytes bytes(kFrameMagic.begin(), kFrameMagic.end());
+  Bytes bytes;
+  bytes.reserve(kFrameMagic.size() + frame.payload.size() + 2);
+  bytes.insert(bytes.end(), kFrameMagic.begin(), kFrameMagic.end());
   bytes.insert(bytes.end(), frame.payload.begin(), frame.payload.end());
   bytes.push_back(static_cast<std::uint8_t>(frame.receivedCrc >> 8));
   bytes.push_back(static_cast<std::uint8_t>(frame.receivedCrc));
