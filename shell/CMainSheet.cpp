@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "link/ReplyFrame.h"
 #include "shell/BusyRequest.h"
 #include "shell/MessageService.h"
 #include "shell/SheetPage.h"
@@ -11,9 +12,6 @@
 namespace kestro {
 
 namespace {
-
-// The request buffers every handler uses.
-constexpr std::int32_t kReplyBufferSize = 600;
 
 // Takes at most the block's size; a shorter length leaves the rest zero, since a new block
 // replaces the old one whole.
