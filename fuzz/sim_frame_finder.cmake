@@ -1,5 +1,5 @@
 # The simulator's frame finder and request handler, built from their sources with coverage.
-add_executable(sim_frame_finder_fuzz
+kestro_add_fuzzer(sim_frame_finder_fuzz
   ${CMAKE_CURRENT_LIST_DIR}/SimFrameFinderFuzz.cpp
   ${PROJECT_SOURCE_DIR}/sim/FrameFinder.cpp
   ${PROJECT_SOURCE_DIR}/sim/Handle.cpp
@@ -15,6 +15,3 @@ add_executable(sim_frame_finder_fuzz
   ${PROJECT_SOURCE_DIR}/link/Crc16.cpp
   ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
 )
-target_include_directories(sim_frame_finder_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_options(sim_frame_finder_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-target_link_options(sim_frame_finder_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
