@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/ExitCodes.h"
+#include "cli/Report.h"
 #include "link/Bytes.h"
 #include "link/CommandFrame.h"
 #include "link/Exchange.h"
@@ -31,17 +32,13 @@ int RunRaw(const RawArguments& args, const ConnectionOptions& connection) {
     std::cerr << "kestro: HEX: the payload is longer than " << kMaxPayloadLength << " bytes\n";
     return kExitUsage;
   }
-  std::string error;
-  auto open = OpenConnection(connection, error);
-  if (!open) {
-    std::cerr << "kestro: " << error << "\n";
-    return kExitUsage;
-  }
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
   std::uint8_t reply[kReplyBufferSize] = {};
   const LinkResult result = open->link->Transact(
       payload.data(), static_cast<std::int32_t>(payload.size()), reply, args.expect);
   if (result != kLinkOk) {
-    std::cerr << LinkErrorText(result) << "\n" << LinkResultMeaning(result) << "\n";
+    PrintLinkFailure(result);
     return kExitLinkFailure;
   }
   std::cout << ToHex(reply, static_cast<std::size_t>(args.expect)) << "\n";

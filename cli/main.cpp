@@ -7,17 +7,26 @@
 #include "cli/Connection.h"
 #include "cli/ExitCodes.h"
 #include "cli/RawCommand.h"
+#include "cli/ReadCommand.h"
+#include "cli/SetRadarCommand.h"
 #include "link/Socket.h"
 
 int main(int argc, char** argv) {
   using namespace kestro::cli;
   kestro::IgnoreSigpipe();
 
-  CLI::App app{"kestro: set up a speed display sign and probe it"};
+  CLI::App app{
+      "kestro: set up a speed display sign and probe it.\n"
+      "  kestro --tcp 192.168.2.1 read                     print the sign's configuration\n"
+      "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
+      "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
   app.require_subcommand(1);
   ConnectionOptions connection;
   AddConnectionOptions(app, connection);
-  const std::vector<Command> commands{AddRawCommand(app, connection)};
+  std::vector<Command> commands{AddRawCommand(app, connection), AddReadCommand(app, connection)};
+  CLI::App* set = app.add_subcommand("set", "send one setting to the sign (set radar ...)");
+  set->require_subcommand(1);
+  commands.push_back(AddSetRadarCommand(*set, connection));
 
   try {
     app.parse(argc, argv);

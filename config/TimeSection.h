@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace kestro {
 
@@ -23,6 +24,12 @@ struct TimeSection {
   bool IsOn() const { return enabled() != 0; }
   bool StartsAtEndOfDay() const { return startHour() == kEndOfDayHour; }
   bool EndsAtEndOfDay() const { return endHour() == kEndOfDayHour; }
+
+  std::string StartText() const;  // see TimeOfDayText
+  std::string EndText() const;
 };
+
+// A section time as the user sees it: "08:00", or "23:59:59" for hour 24 (its minute ignored).
+std::string TimeOfDayText(std::uint8_t hour, std::uint8_t minute);
 
 }  // namespace kestro

@@ -17,6 +17,7 @@ constexpr std::array<ValueName, 2> kOutputModes{{{1, "Static"}, {2, "Flash"}}};
 constexpr std::array<ValueName, 2> kBrightnessModes{{{1, "Fixed"}, {2, "Auto"}}};
 constexpr std::array<ValueName, 3> kDirections{{{'S', "Same"}, {'O', "Opposite"}, {'A', "All"}}};
 constexpr std::array<ValueName, 2> kSpeedUnits{{{'K', "KPH"}, {'M', "MPH"}}};
+constexpr std::array<ValueName, 2> kTargetTypes{{{'F', "Faster"}, {'S', "Strongnest"}}};
 
 }  // namespace
 
@@ -41,6 +42,8 @@ std::span<const ValueName> ValueNames(NamedField field) {
       return kDirections;
     case NamedField::SpeedUnit:
       return kSpeedUnits;
+    case NamedField::TargetType:
+      return kTargetTypes;
   }
   return {};
 }

@@ -19,6 +19,7 @@ enum class NamedField {
   BrightnessMode,  // WorkBlock::brightnessMode
   Direction,       // RadarBlock::direction (an ASCII letter)
   SpeedUnit,       // RadarBlock::speedUnit (an ASCII letter)
+  TargetType,      // the letter "WrT" sends; no block field holds it
 };
 
 struct ValueName {
@@ -26,7 +27,8 @@ struct ValueName {
   std::string_view name;
 };
 
-// Every named value of the field, in the order the system lists them.
+// Every named value of the field, in the order the system lists them. For Direction, SpeedUnit
+// and TargetType these are the Radar page's list texts, position by position.
 std::span<const ValueName> ValueNames(NamedField field);
 
 // The name of one value; none for a value the system gives no name.

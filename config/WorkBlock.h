@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "config/TimeSection.h"
 
@@ -45,5 +46,12 @@ struct WorkBlock {
     return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
   }
 };
+
+// The schedule row names: "Item1".."Item4" for index 0..3, "Other" for 4.
+inline std::string_view TimeSectionName(int index) {
+  static constexpr std::string_view kNames[WorkBlock::kSections] = {"Item1", "Item2", "Item3",
+                                                                    "Item4", "Other"};
+  return kNames[index];
+}
 
 }  // namespace kestro

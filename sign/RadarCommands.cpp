@@ -13,6 +13,15 @@ std::optional<std::uint8_t> LetterAt(std::string_view letters, int position) {
   return static_cast<std::uint8_t>(letters[static_cast<std::size_t>(position)]);
 }
 
+constexpr std::array<std::pair<std::string_view, RadarSetting>, 6> kSettingNames{{
+    {"range", RadarSetting::Range},
+    {"target-type", RadarSetting::TargetType},
+    {"cos-horizontal", RadarSetting::CosHorizontal},
+    {"speed-unit", RadarSetting::SpeedUnit},
+    {"direction", RadarSetting::Direction},
+    {"cos-vertical", RadarSetting::CosVertical},
+}};
+
 }  // namespace
 
 SignRequest RadarSettingRequest(RadarSetting setting, std::uint8_t value) {
@@ -21,23 +30,30 @@ SignRequest RadarSettingRequest(RadarSetting setting, std::uint8_t value) {
   return {MakeCommandPayload(std::string_view(command, 3), data), 3};
 }
 
-std::optional<std::uint8_t> TargetTypeLetter(int position) { return LetterAt("FSL", position); }
-std::optional<std::uint8_t> SpeedUnitLetter(int position) { return LetterAt("KM", position); }
-std::optional<std::uint8_t> DirectionLetter(int position) { return LetterAt("SOA", position); }
+std::optional<std::uint8_t> TargetTypeLetter(int position) {
+  return LetterAt("FSL", position);
+}
+std::optional<std::uint8_t> SpeedUnitLetter(int position) {
+  return LetterAt("KM", position);
+}
+std::optional<std::uint8_t> DirectionLetter(int position) {
+  return LetterAt("SOA", position);
+}
 
 std::optional<RadarSetting> RadarSettingFromName(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, RadarSetting>, 6> kNames{{
-      {"range", RadarSetting::Range},
-      {"target-type", RadarSetting::TargetType},
-      {"cos-horizontal", RadarSetting::CosHorizontal},
-      {"speed-unit", RadarSetting::SpeedUnit},
-      {"direction", RadarSetting::Direction},
-      {"cos-vertical", RadarSetting::CosVertical},
-  }};
-  for (const auto& [text, setting] : kNames) {
+  for (const auto& [text, setting] : kSettingNames) {
     if (text == name) return setting;
   }
   return std::nullopt;
+}
+
+std::string RadarSettingNames() {
+  std::string list;
+  for (const auto& entry : kSettingNames) {
+    if (!list.empty()) list += ", ";
+    list += entry.first;
+  }
+  return list;
 }
 
 }  // namespace kestro

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "sign/SignRequest.h"
@@ -19,6 +20,12 @@ enum class RadarSetting : char {
   CosVertical = 'V',
 };
 
+// The numbers the Radar page's lists offer: range "1".."9", both cosines "0".."30".
+inline constexpr int kRadarRangeMin = 1;
+inline constexpr int kRadarRangeMax = 9;
+inline constexpr int kRadarCosineMin = 0;
+inline constexpr int kRadarCosineMax = 30;
+
 // "WrR" with the value as its data byte: 0A 00 10 57 72 52 00 01 00 <value>.
 SignRequest RadarSettingRequest(RadarSetting setting, std::uint8_t value);
 
@@ -32,5 +39,7 @@ std::optional<std::uint8_t> DirectionLetter(int position);
 
 // Setting names as the command-line tool takes them ("range", "cos-vertical", ...).
 std::optional<RadarSetting> RadarSettingFromName(std::string_view name);
+// Those names in the Radar page's row order, joined by ", ".
+std::string RadarSettingNames();
 
 }  // namespace kestro

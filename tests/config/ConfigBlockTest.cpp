@@ -4,6 +4,7 @@
 
 #include "config/FactoryBlock.h"
 #include "config/RadarBlock.h"
+#include "config/TimeSection.h"
 #include "config/ValueNames.h"
 #include "config/WorkBlock.h"
 
@@ -116,6 +117,8 @@ TEST(ValueNamesTest, NamesByFieldAndValue) {
       {NamedField::Direction, 'O', "Opposite"},
       {NamedField::Direction, 's', nullptr},
       {NamedField::SpeedUnit, 'M', "MPH"},
+      {NamedField::TargetType, 'S', "Strongnest"},
+      {NamedField::TargetType, 'L', nullptr},
   };
   for (const Case& c : cases) {
     const auto name = ValueNameOf(c.field, c.value);
@@ -126,6 +129,24 @@ TEST(ValueNamesTest, NamesByFieldAndValue) {
       EXPECT_EQ(*name, c.name);
     }
   }
+}
+
+TEST(TimeSectionTest, TimeTextsShowTheEndOfDayAsTheLastSecond) {
+  struct Case {
+    std::uint8_t hour;
+    std::uint8_t minute;
+    const char* text;
+  };
+  const Case cases[] = {{8, 0, "08:00"},
+                        {23, 59, "23:59"},
+                        {0, 5, "00:05"},
+                        {24, 0, "23:59:59"},
+                        {24, 30, "23:59:59"}};  // the minute of hour 24 is ignored
+  for (const Case& c : cases) EXPECT_EQ(TimeOfDayText(c.hour, c.minute), c.text);
+  TimeSection section;
+  section.bytes = {1, 7, 30, 24, 0, 50, 0, 0};
+  EXPECT_EQ(section.StartText(), "07:30");
+  EXPECT_EQ(section.EndText(), "23:59:59");
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The configuration blocks as JSON, for scripts: per block its bytes ("hex", as kestro raw
+// prints them), every named field as its number and, where the system names the value, the
+// name as "<field>Name". Letter fields (direction, speedUnit) are numbers too: 75 is 'K'.
+
+#include <nlohmann/json.hpp>
+
+#include "config/FactoryBlock.h"
+#include "config/RadarBlock.h"
+#include "config/WorkBlock.h"
+
+namespace kestro::cli {
+
+nlohmann::ordered_json BlockJson(const FactoryBlock& block);
+nlohmann::ordered_json BlockJson(const WorkBlock& block);
+nlohmann::ordered_json BlockJson(const RadarBlock& block);
+
+}  // namespace kestro::cli

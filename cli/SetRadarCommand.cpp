@@ -1,0 +1,70 @@
+#include "cli/SetRadarCommand.h"
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/ExitCodes.h"
+#include "cli/RadarValue.h"
+#include "cli/Report.h"
+#include "link/ReplyFrame.h"
+#include "sign/LinkSender.h"
+#include "sign/RadarCommands.h"
+
+namespace kestro::cli {
+namespace {
+
+constexpr std::size_t kStatusByte = 2;
+
+struct SetRadarArguments {
+  std::string setting;
+  std::string value;
+};
+
+int RunSetRadar(const SetRadarArguments& args, const ConnectionOptions& connection) {
+  const auto setting = RadarSettingFromName(args.setting);
+  if (!setting) {
+    std::cerr << "kestro: SETTING: '" << args.setting << "' is not one of " << RadarSettingNames()
+              << "\n";
+    return kExitUsage;
+  }
+  std::string error;
+  const auto value = RadarValueFromText(*setting, args.value, error);
+  if (!value) {
+    std::cerr << "kestro: " << args.setting << ": " << error << "\n";
+    return kExitUsage;
+  }
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+  std::uint8_t reply[kReplyBufferSize] = {};
+  LinkResult result = sender.Send(RadarSettingRequest(*setting, *value), reply);
+  // The desktop tool does not look at the status; a script must not take a refusal for success.
+  if (result == kLinkOk && reply[kStatusByte] != 0) result = kLinkNotAccepted;
+  if (result != kLinkOk) {
+    PrintLinkFailure(result);
+    return kExitLinkFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command AddSetRadarCommand(CLI::App& set, const ConnectionOptions& connection) {
+  auto args = std::make_shared<SetRadarArguments>();
+  CLI::App* radar = set.add_subcommand("radar", "send one radar setting, as the Radar page does");
+  radar->add_option("SETTING", args->setting, RadarSettingNames())->required();
+  radar->add_option("VALUE", args->value, "the value the setting's list offers (see below)")
+      ->required();
+  radar->footer(
+      "VALUE:\n"
+      "  range                       1..9\n"
+      "  cos-horizontal, cos-vertical  0..30\n"
+      "  speed-unit                  KPH, MPH            (or the letter sent: K, M)\n"
+      "  direction                   Same, Opposite, All (or S, O, A)\n"
+      "  target-type                 Faster, Strongnest  (or F, S)\n"
+      "Texts and letters in any case. Prints nothing when the sign accepted the setting.");
+  return Command{radar, [args, &connection] { return RunSetRadar(*args, connection); }};
+}
+
+}  // namespace kestro::cli
