@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "config/ValueNames.h"
 #include "pages/common/ListSelect.h"
 #include "pages/common/ListValues.h"
 #include "shell/CMainSheet.h"
@@ -19,6 +20,15 @@ constexpr int kCosineLast = 30;
 // position last selected.
 void SelectNumber(QComboBox* list, std::uint8_t value, int last) {
   SelectMatchingText(list, QString::number(value), 0, last);
+}
+
+// A letter setting's list texts, in list order, from the one table every front end uses.
+QStringList ListTexts(NamedField field) {
+  QStringList texts;
+  for (const ValueName& entry : ValueNames(field)) {
+    texts << QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+  }
+  return texts;
 }
 
 }  // namespace
@@ -40,13 +50,12 @@ void CRadarPage::CreateControls(QWidget* body) {
 }
 
 void CRadarPage::OnInitDialog() {
-  FillNumberList(ui_->rangeList, 1, 9, 7);  // "8"
-  FillTextList(ui_->targetTypeList, {QStringLiteral("Faster"), QStringLiteral("Strongnest")}, 0);
-  FillNumberList(ui_->cosHorizontalList, 0, kCosineLast, 25);  // "25"
-  FillNumberList(ui_->cosVerticalList, 0, kCosineLast, 25);
-  FillTextList(ui_->speedUnitList, {QStringLiteral("KPH"), QStringLiteral("MPH")}, 0);
-  FillTextList(ui_->directionList,
-               {QStringLiteral("Same"), QStringLiteral("Opposite"), QStringLiteral("All")}, 1);
+  FillNumberList(ui_->rangeList, kRadarRangeMin, kRadarRangeMax, 7);  // "8"
+  FillTextList(ui_->targetTypeList, ListTexts(NamedField::TargetType), 0);
+  FillNumberList(ui_->cosHorizontalList, kRadarCosineMin, kRadarCosineMax, 25);  // "25"
+  FillNumberList(ui_->cosVerticalList, kRadarCosineMin, kRadarCosineMax, 25);
+  FillTextList(ui_->speedUnitList, ListTexts(NamedField::SpeedUnit), 0);
+  FillTextList(ui_->directionList, ListTexts(NamedField::Direction), 1);
 }
 
 void CRadarPage::FillFromBlock() {
