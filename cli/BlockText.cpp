@@ -1,5 +1,7 @@
 #include "cli/BlockText.h"
 
+#include <algorithm>
+#include <array>
 #include <iomanip>
 #include <string>
 

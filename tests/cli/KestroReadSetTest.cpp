@@ -159,5 +159,18 @@ TEST_F(KestroSimTest, SilentRadarBlockPrintsTheFirstTwoThenTheError) {
   EXPECT_EQ(run.err, "Error 0X42\nno complete reply arrived\n");
 }
 
+TEST_F(KestroSimTest, ReadJsonAfterAFailureHoldsTheBlocksThatArrivedAndTheError) {
+  StartSim(SimOptions().Fault("bad-crc@RW"));
+  const auto run = Kestro({"read", "--json"});
+  EXPECT_EQ(run.exitCode, 1);
+  const auto json = nlohmann::json::parse(run.out);
+  EXPECT_EQ(json.at("factory").at("hex"), SentBlockHex("RF"));
+  EXPECT_FALSE(json.contains("work"));
+  EXPECT_FALSE(json.contains("radar"));
+  EXPECT_EQ(json.at("error").at("code"), 69);
+  EXPECT_EQ(json.at("error").at("text"), "Error 0X45");
+  EXPECT_EQ(run.err, "Error 0X45\na reply arrived with a wrong checksum\n");
+}
+
 }  // namespace
 }  // namespace kestro
