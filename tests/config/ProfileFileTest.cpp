@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "config/ProfileFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro {
 namespace {
@@ -14,15 +15,6 @@ namespace fs = std::filesystem;
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("profile-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    path_ = (dir_ / "DunlinSetup.INI").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
   std::string Read() const {
     std::ifstream in(path_, std::ios::binary);
@@ -31,8 +23,8 @@ class ProfileFileTest : public ::testing::Test {
     return s.str();
   }
 
-  fs::path dir_;
-  std::string path_;
+  test::TempFolder dir_{"kestro-profile"};
+  std::string path_ = (dir_ / "DunlinSetup.INI").string();
 };
 
 TEST_F(ProfileFileTest, ReadsAWindowsFileWithItsRules) {
@@ -48,7 +40,7 @@ TEST_F(ProfileFileTest, ReadsAWindowsFileWithItsRules) {
   const ProfileFile profile(path_);
   EXPECT_EQ(profile.GetInt("Communications", "Type", 2), 3);
   EXPECT_EQ(profile.GetString("NEWWORK", "ip", "192.168.2.1"), "10.0.0.7");  // first section wins
-  EXPECT_EQ(profile.GetString("NewWork", "Port", "8000"), "");  // present but empty
+  EXPECT_EQ(profile.GetString("NewWork", "Port", "8000"), "");               // present but empty
   EXPECT_EQ(profile.GetInt("NewWork", "Port", 8000), 0);
   EXPECT_EQ(profile.GetString("RS232", "Port", "COM1"), "COM1");  // missing section
   EXPECT_EQ(profile.GetInt("Communications", "Delay", 50), 50);   // missing key

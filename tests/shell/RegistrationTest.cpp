@@ -10,6 +10,7 @@
 
 #include "shell/CKestroSetupApp.h"
 #include "shell/Registration.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro {
 namespace {
@@ -29,10 +30,6 @@ std::string ReadAll(const fs::path& path) {
 class RegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataHome_ = fs::temp_directory_path() /
-                ("kestro-registration-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dataHome_);
     if (const char* old = std::getenv("XDG_DATA_HOME")) savedDataHome_ = old;
     ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
     paths_ = RegistrationPathsUnder(dataHome_);
@@ -43,7 +40,6 @@ class RegistrationTest : public ::testing::Test {
     } else {
       ::unsetenv("XDG_DATA_HOME");
     }
-    fs::remove_all(dataHome_);
   }
   bool Registered() const {
     return fs::exists(paths_.desktopEntry) && fs::exists(paths_.dbusService);
@@ -70,7 +66,8 @@ class RegistrationTest : public ::testing::Test {
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
   }
 
-  fs::path dataHome_;
+  test::TempFolder folder_{"kestro-registration"};
+  const fs::path dataHome_ = folder_.Path();
   std::optional<std::string> savedDataHome_;
   RegistrationPaths paths_;
 };

@@ -5,30 +5,14 @@
 #include "sim/DirectoryFiles.h"
 #include "sim/StateFile.h"
 #include "tests/sim/SimTestUtil.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "kestro-sim-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-
- private:
-  fs::path path_;
-};
+using test::TempFolder;
 
 TEST(SignFileNames, OnlyPlainShortNamesAreFileNames) {
   for (const char* name : {"DAT00001.CSV", "LOG.TXT", "a", "data.csv", "123456789012"}) {
@@ -46,8 +30,8 @@ TEST(DirectoryFiles, ListsPlainRegularFilesButNotItsOwnState) {
   folder.Write("DAT00001.CSV", "a");
   folder.Write("a-name-too-long.CSV", "x");
   folder.Write(kStateFileName, "{}");
-  fs::create_directory(folder.path() / "SUB.CSV");
-  DirectoryFiles files(folder.path());
+  fs::create_directory(folder.Path() / "SUB.CSV");
+  DirectoryFiles files(folder.Path());
   const auto list = files.List();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].name, "DAT00001.CSV");
@@ -59,17 +43,17 @@ TEST(DirectoryFiles, ListsPlainRegularFilesButNotItsOwnState) {
 TEST(DirectoryFiles, ReadsAndRemovesOnlyListedFiles) {
   TempFolder folder;
   folder.Write("DAT00001.CSV", "0123456789");
-  fs::create_directory(folder.path() / "inner");
-  std::ofstream(folder.path() / "inner" / "SECRET.CSV") << "secret";
-  DirectoryFiles files(folder.path());
+  fs::create_directory(folder.Path() / "inner");
+  std::ofstream(folder.Path() / "inner" / "SECRET.CSV") << "secret";
+  DirectoryFiles files(folder.Path());
   EXPECT_EQ(files.Read("DAT00001.CSV", 2, 3), Bytes({'2', '3', '4'}));
   EXPECT_FALSE(files.Read("DAT00001.CSV", 8, 3).has_value());
   EXPECT_FALSE(files.Read("inner/SECRET.CSV", 0, 6).has_value());
   EXPECT_FALSE(files.Remove("inner/SECRET.CSV"));
   EXPECT_FALSE(files.Remove(kStateFileName));
-  EXPECT_TRUE(fs::exists(folder.path() / "inner" / "SECRET.CSV"));
+  EXPECT_TRUE(fs::exists(folder.Path() / "inner" / "SECRET.CSV"));
   EXPECT_TRUE(files.Remove("DAT00001.CSV"));
-  EXPECT_FALSE(fs::exists(folder.path() / "DAT00001.CSV"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "DAT00001.CSV"));
 }
 
 TEST(DemoFiles, SameForTheSameCountWithVariedSizesAndTwoToSkip) {
@@ -98,7 +82,7 @@ TEST(DemoFiles, SameForTheSameCountWithVariedSizesAndTwoToSkip) {
 TEST(StateFile, ANewFolderIsAFreshSignAndTheStateSurvives) {
   TempFolder folder;
   std::string error;
-  auto state = LoadSignState(folder.path(), error);
+  auto state = LoadSignState(folder.Path(), error);
   ASSERT_TRUE(state.has_value()) << error;
   EXPECT_TRUE(*state == FreshSignState());
   state->radar[1] = 3;
@@ -106,8 +90,8 @@ TEST(StateFile, ANewFolderIsAFreshSignAndTheStateSurvives) {
   state->clockOffset = -123456;
   state->farDistance = 9999;
   state->targetType = 'S';
-  ASSERT_TRUE(SaveSignState(folder.path(), *state, error)) << error;
-  const auto loaded = LoadSignState(folder.path(), error);
+  ASSERT_TRUE(SaveSignState(folder.Path(), *state, error)) << error;
+  const auto loaded = LoadSignState(folder.Path(), error);
   ASSERT_TRUE(loaded.has_value()) << error;
   EXPECT_TRUE(*loaded == *state);
 }
@@ -117,7 +101,7 @@ TEST(StateFile, ADamagedStateFileIsReportedNotReplaced) {
     TempFolder folder;
     folder.Write(kStateFileName, text);
     std::string error;
-    EXPECT_FALSE(LoadSignState(folder.path(), error).has_value()) << text;
+    EXPECT_FALSE(LoadSignState(folder.Path(), error).has_value()) << text;
     EXPECT_NE(error.find(kStateFileName), std::string::npos) << error;
   }
 }

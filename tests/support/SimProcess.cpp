@@ -42,17 +42,14 @@ Bytes SimLogFrame::Payload() const {
 }
 
 SimProcess::SimProcess(SimOptions options) : options_(std::move(options)) {
-  std::string pattern = (fs::temp_directory_path() / "kestro-sim-XXXXXX").string();
-  if (mkdtemp(pattern.data())) root_ = pattern;
-  dataDir_ = options_.dataDir.empty() ? root_ + "/data" : options_.dataDir;
-  logPath_ = root_ + "/sim.log";
-  if (options_.transport == SimTransport::kPty) ptyPath_ = root_ + "/tty";
+  const std::string root = root_.Path().string();
+  dataDir_ = options_.dataDir.empty() ? root + "/data" : options_.dataDir;
+  logPath_ = root + "/sim.log";
+  if (options_.transport == SimTransport::kPty) ptyPath_ = root + "/tty";
 }
 
 SimProcess::~SimProcess() {
-  Stop();
-  std::error_code ec;
-  if (!root_.empty()) fs::remove_all(root_, ec);
+  Stop();  // before the folder goes
 }
 
 std::string SimProcess::Executable() {
@@ -63,7 +60,7 @@ std::string SimProcess::Executable() {
 bool SimProcess::Start() {
   error_.clear();
   if (Running()) return true;
-  if (root_.empty()) {
+  if (root_.Path().empty()) {
     error_ = "no temporary folder";
     return false;
   }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 
@@ -117,7 +118,7 @@ class SimProcess {
   bool ReadReadyLine();
 
   SimOptions options_;
-  std::string root_;  // the temporary folder
+  TempFolder root_{"kestro-sim"};
   std::string dataDir_;
   std::string logPath_;
   std::string ptyPath_;

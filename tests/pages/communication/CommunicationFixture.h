@@ -25,6 +25,7 @@
 #include "shell/CMainSheet.h"
 #include "shell/FindControl.h"
 #include "tests/shell/support/RecordingMessageService.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 
@@ -45,15 +46,9 @@ inline constexpr int kReadConfig = 1003;
 
 class CommunicationFixture : public ::testing::Test {
  protected:
-  CommunicationFixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kestro-comm-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) folder_ = pattern;
-    settingsPath_ = (std::filesystem::path(folder_) / "DunlinSetup.INI").string();
-  }
+  CommunicationFixture() { settingsPath_ = (folder_ / "DunlinSetup.INI").string(); }
   ~CommunicationFixture() override {
     pages_.clear();  // before the sheet
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
 
   void WriteSettings(const std::string& text) const { std::ofstream(settingsPath_) << text; }
@@ -103,7 +98,7 @@ class CommunicationFixture : public ::testing::Test {
     return FormatIpv4(Control<Ipv4AddressField>(kAddressField)->Address());
   }
 
-  std::string folder_;
+  TempFolder folder_{"kestro-comm"};
   std::string settingsPath_;
   std::vector<std::string> ports_;
   RecordingMessageService messages_;

@@ -221,7 +221,7 @@ TEST_F(ConnectRead, FailedTcpConnectionSaysWhereAndWhyAndStillInstallsTheLink) {
 }
 
 TEST_F(ConnectRead, SerialPortThatCannotBeOpenedInstallsALinkWithoutAHandle) {
-  const std::string missing = folder_ + "/ttyUSB9";
+  const std::string missing = (folder_ / "ttyUSB9").string();
   WriteSettings("[RS232]\nPort=" + missing + "\n");
   OpenPage({missing});
   Click(kConnection);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "link/SerialPortList.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 namespace {
@@ -15,9 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SerialPortList, SerialDevicesByKindAndNumberWithoutReservedUarts) {
-  std::string pattern = (fs::temp_directory_path() / "kestro-ports-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path root(pattern);
+  const TempFolder folder("kestro-ports");
+  ASSERT_FALSE(folder.Path().empty());
+  const fs::path& root = folder.Path();
   const fs::path dev = root / "dev";
   const fs::path sys = root / "sys";
   fs::create_directories(dev);
@@ -37,7 +38,6 @@ TEST(SerialPortList, SerialDevicesByKindAndNumberWithoutReservedUarts) {
                                           (dev / "rfcomm0").string()};
   EXPECT_EQ(ports, expected);
   EXPECT_TRUE(ListSerialPorts({(root / "none").string(), sys.string()}).empty());
-  fs::remove_all(root);
 }
 
 }  // namespace
