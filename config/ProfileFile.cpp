@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "config/DecimalText.h"
+
 
 namespace kestro {
 namespace {
@@ -73,19 +75,6 @@ std::optional<std::string_view> KeyName(std::string_view line) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   return Trim(line.substr(0, equals));
-}
-
-// Leading blanks, an optional sign and digits, as the profile functions read integers.
-std::int32_t LeadingInt(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const bool negative = i < text.size() && text[i] == '-';
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  std::uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
-  }
-  return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
 std::string_view ValueOf(std::string_view line) {
@@ -163,7 +152,7 @@ std::int32_t ProfileFile::GetInt(std::string_view section, std::string_view key,
   if (!content) return defaultValue;
   const Place place = Find(content->lines, section, key);
   if (!place.key) return defaultValue;
-  return LeadingInt(ValueOf(content->lines[*place.key]));
+  return DecimalValue(ValueOf(content->lines[*place.key]));
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,

@@ -1,4 +1,4 @@
-#include "sign/DecimalText.h"
+#include "config/DecimalText.h"
 
 namespace kestro {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sign/DecimalText.h"
+#include "config/DecimalText.h"
 
 namespace kestro {
 namespace {
