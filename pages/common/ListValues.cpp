@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-#include "sign/DecimalText.h"
+#include "config/DecimalText.h"
 
 namespace kestro {
 

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "config/DecimalText.h"
 #include "config/ProfileFile.h"
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
@@ -24,7 +25,6 @@
 #include "pages/communication/SheetConfigRead.h"
 #include "shell/BusyRequest.h"
 #include "shell/CMainSheet.h"
-#include "sign/DecimalText.h"
 #include "ui_Dialog133.h"
 
 namespace kestro {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sign/DecimalText.h"
+#include "config/DecimalText.h"
 
 namespace kestro {
 
