@@ -20,11 +20,11 @@ int SelectMatchingText(QComboBox* list, const QString& text, int first, int last
   return -1;
 }
 
-int SelectMatchingFirstChar(QComboBox* list, QChar character) {
+int SelectMatchingFirstChar(QComboBox* list, const QString& text) {
   for (int position = 0; position < list->count(); ++position) {
     SelectPosition(list, position);
     const QString item = list->currentText();
-    if (!item.isEmpty() && item.front() == character) return position;
+    if (!item.isEmpty() && item.left(1) == text) return position;
   }
   return -1;
 }

@@ -3,7 +3,6 @@
 // order, selecting each, and compare its text; stop at the first match. When nothing matches,
 // the last position tried stays selected (a position past the end leaves the list blank).
 
-#include <QChar>
 #include <QString>
 
 class QComboBox;
@@ -13,8 +12,10 @@ namespace kestro {
 // Compares whole texts over positions first..last. Returns the matching position or -1.
 int SelectMatchingText(QComboBox* list, const QString& text, int first, int last);
 
-// Compares only the first character of each item ("2:Flash", "KPH") over every position.
-// An empty list is left alone. Returns the matching position or -1.
-int SelectMatchingFirstChar(QComboBox* list, QChar character);
+// Compares the first character of each item ("2:Flash", "KPH"), as a one-character text, with
+// the whole of text over every position. A text of any other length matches nothing, so the
+// mode 12 ("12") leaves the last item selected rather than taking "1:Static". An empty list is
+// left alone. Returns the matching position or -1.
+int SelectMatchingFirstChar(QComboBox* list, const QString& text);
 
 }  // namespace kestro

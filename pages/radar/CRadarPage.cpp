@@ -22,6 +22,11 @@ void SelectNumber(QComboBox* list, std::uint8_t value, int last) {
   SelectMatchingText(list, QString::number(value), 0, last);
 }
 
+// The one-character text whose character code is the block's byte.
+QString LetterText(std::uint8_t code) {
+  return QString(QChar(code));
+}
+
 // A letter setting's list texts, in list order, from the one table every front end uses.
 QStringList ListTexts(NamedField field) {
   QStringList texts;
@@ -63,8 +68,8 @@ void CRadarPage::FillFromBlock() {
   SelectNumber(ui_->rangeList, block.range(), kRangeLast);
   SelectNumber(ui_->cosHorizontalList, block.cosHorizontal(), kCosineLast);
   SelectNumber(ui_->cosVerticalList, block.cosVertical(), kCosineLast);
-  SelectMatchingFirstChar(ui_->speedUnitList, QChar(block.speedUnit()));
-  SelectMatchingFirstChar(ui_->directionList, QChar(block.direction()));
+  SelectMatchingFirstChar(ui_->speedUnitList, LetterText(block.speedUnit()));
+  SelectMatchingFirstChar(ui_->directionList, LetterText(block.direction()));
 }
 
 void CRadarPage::OnSetRange() {

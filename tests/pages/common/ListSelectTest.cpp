@@ -27,12 +27,35 @@ TEST(ListSelect, WholeTextMatchOrLastPositionTried) {
 TEST(ListSelect, FirstCharacterMatch) {
   QComboBox list;
   list.addItems({"Same", "Opposite", "All"});
-  EXPECT_EQ(SelectMatchingFirstChar(&list, 'O'), 1);
-  EXPECT_EQ(SelectMatchingFirstChar(&list, 's'), -1);  // case counts
+  EXPECT_EQ(SelectMatchingFirstChar(&list, "O"), 1);
+  EXPECT_EQ(SelectMatchingFirstChar(&list, "s"), -1);  // case counts
   EXPECT_EQ(list.currentText(), "All");
   QComboBox empty;
-  EXPECT_EQ(SelectMatchingFirstChar(&empty, 'K'), -1);
+  EXPECT_EQ(SelectMatchingFirstChar(&empty, "K"), -1);
   EXPECT_EQ(empty.currentIndex(), -1);
+}
+
+// An item's first character against the whole decimal text of a value: only one-character
+// texts can match, so 12 does not take "1:Static".
+TEST(ListSelect, FirstCharacterAgainstAWholeText) {
+  struct Case {
+    const char* text;
+    const char* selected;
+    int position;
+  };
+  const Case cases[] = {
+      {"1", "1:Static", 0}, {"2", "2:Flash", 1}, {"0", "2:Flash", -1},
+      {"3", "2:Flash", -1}, {"12", "2:Flash", -1}, {"21", "2:Flash", -1},
+      {"", "2:Flash", -1},
+  };
+  QComboBox list;
+  list.addItems({"1:Static", "2:Flash"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    list.setCurrentIndex(0);
+    EXPECT_EQ(SelectMatchingFirstChar(&list, QString::fromLatin1(c.text)), c.position);
+    EXPECT_EQ(list.currentText(), c.selected);
+  }
 }
 
 }  // namespace
