@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/CKestroSetupApp.h"
+#include "app/CKestroSetupApp.h"
 #include "shell/StartupOptions.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/CKestroSetupApp.h"
+#include "app/CKestroSetupApp.h"
 #include "shell/Registration.h"
 #include "tests/support/TempFolder.h"
 

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/CKestroSetupDlg.h"
 #include "config/FactoryBlock.h"
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
-#include "shell/CKestroSetupDlg.h"
 #include "shell/ShellStrings.h"
 #include "shell/StartupOptions.h"
 #include "tests/pages/communication/CommunicationFixture.h"

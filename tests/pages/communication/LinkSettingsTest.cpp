@@ -7,8 +7,8 @@
 #include <fstream>
 #include <optional>
 
+#include "app/CKestroSetupDlg.h"
 #include "pages/communication/SettingsFilePath.h"
-#include "shell/CKestroSetupDlg.h"
 #include "shell/StartupOptions.h"
 #include "tests/pages/communication/CommunicationFixture.h"
 

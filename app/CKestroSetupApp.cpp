@@ -1,17 +1,17 @@
-#include "shell/CKestroSetupApp.h"
+#include "app/CKestroSetupApp.h"
 
 #include <QApplication>
 #include <memory>
 #include <ostream>
 #include <system_error>
 
+#include "app/CKestroSetupDlg.h"
+#include "app/CKestroSetupDlgAutoProxy.h"
+#include "app/Screenshots.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/AutomationServer.h"
-#include "shell/CKestroSetupDlg.h"
-#include "shell/CKestroSetupDlgAutoProxy.h"
 #include "shell/QtMessageService.h"
 #include "shell/Registration.h"
-#include "shell/Screenshots.h"
 
 namespace kestro {
 

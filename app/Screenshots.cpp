@@ -1,4 +1,4 @@
-#include "shell/Screenshots.h"
+#include "app/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <iostream>
 
+#include "app/CKestroSetupDlg.h"
 #include "resources/Artwork.h"
 #include "shell/CAboutDlg.h"
-#include "shell/CKestroSetupDlg.h"
 
 namespace kestro {
 

@@ -1,6 +1,6 @@
-#include "shell/CKestroSetupDlgAutoProxy.h"
+#include "app/CKestroSetupDlgAutoProxy.h"
 
-#include "shell/CKestroSetupDlg.h"
+#include "app/CKestroSetupDlg.h"
 
 namespace kestro {
 

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/CKestroSetupDlg.h"
+#include "app/CKestroSetupDlgAutoProxy.h"
 #include "shell/CAboutDlg.h"
-#include "shell/CKestroSetupDlg.h"
-#include "shell/CKestroSetupDlgAutoProxy.h"
 #include "shell/FindControl.h"
 #include "shell/SheetPage.h"
 #include "tests/shell/support/RecordingMessageService.h"

@@ -1,4 +1,4 @@
-#include "shell/CKestroSetupDlg.h"
+#include "app/CKestroSetupDlg.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/CKestroSetupDlgAutoProxy.h"
 #include "pages/advanced/CAdvancedPage.h"
 #include "pages/base/CSetupPage.h"
 #include "pages/communication/CCommunication.h"
 #include "pages/radar/CRadarPage.h"
 #include "resources/Artwork.h"
 #include "shell/CAboutDlg.h"
-#include "shell/CKestroSetupDlgAutoProxy.h"
 #include "shell/CloseAction.h"
 #include "shell/FindControl.h"
 #include "shell/ShellStrings.h"
