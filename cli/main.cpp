@@ -5,6 +5,7 @@
 
 #include "cli/Command.h"
 #include "cli/Connection.h"
+#include "cli/DownloadCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
       "kestro: set up a speed display sign and probe it.\n"
       "  kestro --tcp 192.168.2.1 read                     print the sign's configuration\n"
       "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
+      "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
   app.require_subcommand(1);
   ConnectionOptions connection;
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand("set", "send one setting to the sign (set radar ...)");
   set->require_subcommand(1);
   commands.push_back(AddSetRadarCommand(*set, connection));
+  commands.push_back(AddDownloadCommand(app, connection));
 
   try {
     app.parse(argc, argv);

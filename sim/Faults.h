@@ -22,7 +22,7 @@ enum class FaultKind {
   kSplit,         // the reply in two halves, VALUE ms apart
   kLatency,       // the reply VALUE ms late
   kStatus,        // status byte VALUE in the reply to the target command, which is not carried out
-  kReadFail,      // "FR" of the target file at offset VALUE gets a status-only refusal
+  kReadFail,      // "FR" of the target file at offset VALUE is refused (nonzero status)
   kRefuseDelete,  // "FD" of the target file (of every file without a target) is refused
 };
 

@@ -13,6 +13,12 @@ constexpr std::size_t kListEntrySize = 20;
 constexpr std::size_t kListSizeOffset = 12;
 constexpr std::uint8_t kListDirectory = '/';
 
+// A refusal is as long as the answer it stands for, so the tool takes it as the reply to its
+// request and reads the status byte; only the body is zeros.
+Bytes Refusal(std::uint8_t status, std::size_t bodySize) {
+  return MakeReplyFrame(status, Bytes(bodySize, 0));
+}
+
 std::string NameOf(const PayloadFields& request) {
   const auto name = request.data.first(request.dataLength);
   return std::string(name.begin(), name.end());
@@ -29,7 +35,7 @@ std::optional<SignFile> Listed(const DataFiles& files, const std::string& name) 
 }
 
 Bytes ListSize(const PayloadFields& request, SignContext& context) {
-  if (request.data[0] != kListDirectory) return MakeReplyFrame(kStatusBadData);
+  if (request.data[0] != kListDirectory) return Refusal(kStatusBadData, 4);
   context.listFile = MakeListFile(context.files.List());
   std::array<std::uint8_t, 4> size{};
   WriteLe32(size.data(), static_cast<std::uint32_t>(context.listFile.size()));
@@ -40,21 +46,22 @@ Bytes Read(const PayloadFields& request, SignContext& context) {
   const std::string name = NameOf(request);
   const std::uint32_t offset = ReadLe32(request.data.data() + request.dataLength);
   const std::uint32_t count = ReadLe16(request.data.data() + request.dataLength + 4);
+  // Longer than a reply can be: no answer of that length exists.
   if (count > kMaxStretch) return MakeReplyFrame(kStatusBadData);
   if (name == kListFileName) {
     // The tool asks "FLA" first, which makes the list; a read without it sees the files now.
     if (context.listFile.empty()) context.listFile = MakeListFile(context.files.List());
     const Bytes& list = context.listFile;
     if (offset > list.size() || count > list.size() - offset) {
-      return MakeReplyFrame(kStatusReadError);
+      return Refusal(kStatusReadError, count);
     }
     return MakeReplyFrame(kStatusOk, std::span(list).subspan(offset, count));
   }
-  if (!IsPlainSignFileName(name)) return MakeReplyFrame(kStatusBadData);
-  if (!Listed(context.files, name)) return MakeReplyFrame(kStatusNoSuchFile);
-  if (context.faults.ReadFails(name, offset)) return MakeReplyFrame(kStatusReadError);
+  if (!IsPlainSignFileName(name)) return Refusal(kStatusBadData, count);
+  if (!Listed(context.files, name)) return Refusal(kStatusNoSuchFile, count);
+  if (context.faults.ReadFails(name, offset)) return Refusal(kStatusReadError, count);
   const auto bytes = context.files.Read(name, offset, count);
-  if (!bytes) return MakeReplyFrame(kStatusReadError);
+  if (!bytes || bytes->size() != count) return Refusal(kStatusReadError, count);
   return MakeReplyFrame(kStatusOk, *bytes);
 }
 

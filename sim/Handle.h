@@ -5,8 +5,9 @@
 //
 // Handle never touches a socket, a terminal or the clock: the host's time comes in the context,
 // the data files through the DataFiles interface. Every request gets exactly one reply of the
-// length the tool expects, or a status-only reply with a nonzero status byte (SignStatus.h)
-// for an unknown command or malformed data. Wire faults (silence, bad CRC, ...) are applied
+// length the tool expects, a refusal included (nonzero status byte, SignStatus.h, body zeros);
+// only an unknown command or malformed data, whose expected length cannot be known, gets a
+// status-only reply. Wire faults (silence, bad CRC, ...) are applied
 // afterwards by FaultPlan::Shape; the content faults (status, read-fail, refuse-delete) here.
 
 #include "link/Bytes.h"

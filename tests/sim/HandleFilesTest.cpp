@@ -115,7 +115,9 @@ TEST(HandleFiles, ReadsOutsideTheFileOrOfStrangeNamesAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const Bytes reply = sign.ReadFile(c.name, c.offset, c.count);
-    EXPECT_EQ(reply.size(), 5u);
+    // As long as the stretch asked for, so the tool reads the status; only a stretch no reply
+    // can hold gets the status alone.
+    EXPECT_EQ(reply.size(), c.count <= kMaxStretch ? c.count + 5u : 5u);
     EXPECT_EQ(Status(reply), c.status);
   }
   EXPECT_EQ(Status(sign.DeleteFile("../DAT00001.CSV")), kStatusBadData);
@@ -132,7 +134,8 @@ TEST(HandleFiles, FileFaultsRefuseTheChosenReadAndDelete) {
                            *ParseFault("refuse-delete@DAT00002.CSV", error)});
   EXPECT_EQ(Status(sign.ReadFile("DAT00001.CSV", 0, 512)), kStatusOk);
   const Bytes failed = sign.ReadFile("DAT00001.CSV", 512, 512);
-  EXPECT_EQ(failed.size(), 5u);  // status only: the tool expected 515
+  EXPECT_EQ(failed.size(), 515u + 2);  // the length the tool expects, body zeros
+  EXPECT_EQ(Body(failed), Bytes(512, 0));
   EXPECT_EQ(Status(failed), kStatusReadError);
   EXPECT_EQ(Status(sign.ReadFile("DAT00001.CSV", 1024, 512)), kStatusOk);
   EXPECT_EQ(Status(sign.DeleteFile("DAT00002.CSV")), kStatusDeleteRefused);

@@ -188,7 +188,6 @@ TEST(Handle, UnknownOrMalformedRequestsGetAStatusOnlyRefusal) {
       {"data missing", MakeCommandPayload("WAC"), kStatusBadData},
       {"data too long", MakeCommandPayload("WrR", Hex("01 02")), kStatusBadData},
       {"declared length differs", MakeCommandPayload("WAC", one, kKindSetting, 2), kStatusBadData},
-      {"list of another folder", MakeCommandPayload("FLA", Hex("5C"), kKindFile), kStatusBadData},
       {"delete without a name", MakeCommandPayload("FD", {}, kKindFile), kStatusBadData},
   };
   for (const auto& c : cases) {
@@ -200,6 +199,13 @@ TEST(Handle, UnknownOrMalformedRequestsGetAStatusOnlyRefusal) {
     EXPECT_EQ(Status(reply), c.status);
     EXPECT_TRUE(sign.state == before);
   }
+}
+
+TEST(Handle, AWellFormedRequestIsRefusedWithAReplyOfItsExpectedLength) {
+  SignUnderTest sign;
+  const Bytes reply = sign.AskPayload(MakeCommandPayload("FLA", Hex("5C"), kKindFile));
+  EXPECT_EQ(reply.size(), 7u + 2);  // as long as the list size it stands for
+  EXPECT_EQ(Status(reply), kStatusBadData);
 }
 
 TEST(Handle, AStatusFaultRefusesInFullAndChangesNothing) {

@@ -1,0 +1,160 @@
+#include "cli/DownloadCommand.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/DownloadSummary.h"
+#include "cli/ExitCodes.h"
+#include "cli/Report.h"
+#include "sign/Download.h"
+#include "sign/LinkSender.h"
+
+namespace kestro::cli {
+namespace {
+
+struct DownloadArguments {
+  std::string out;
+  bool keepOnSign = false;
+  bool json = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void OnInterrupt(int) {
+  gInterrupted = 1;
+}
+
+// Ctrl-C asks the download to stop between stretches rather than killing it in one.
+class InterruptAsCancel {
+ public:
+  InterruptAsCancel() {
+    gInterrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~InterruptAsCancel() { sigaction(SIGINT, &previous_, nullptr); }
+  static bool Cancelled() { return gInterrupted != 0; }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+class ProgressPrinter : public DownloadObserver {
+ public:
+  ProgressPrinter(bool terminal, bool json, std::vector<DownloadMessage>& messages)
+      : terminal_(terminal), json_(json), messages_(messages), start_(Clock::now()) {}
+
+  void OnStretchWritten(const DownloadFile& file, std::uint32_t written, int percent) override {
+    bytes_ += written - writtenOfFile_;
+    writtenOfFile_ = written;
+    if (!terminal_) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const auto rate = seconds > 0 ? static_cast<unsigned long long>(bytes_ / seconds) : 0ULL;
+    std::fprintf(stderr, "\r\033[K%s %3d%%  %llu bytes/s  %zu files left",
+                 file.localName.c_str(), percent, rate, file.count - file.index - 1);
+    std::fflush(stderr);
+    lineOpen_ = true;
+  }
+
+  void OnFileDone(const DownloadFile& file, const FileOutcome& outcome) override {
+    writtenOfFile_ = 0;
+    EndLine();
+    if (json_) return;
+    std::cout << file.localName << "  " << file.size << " bytes  " << FileEndName(outcome.end)
+              << "\n"
+              << std::flush;
+  }
+
+  void OnMessage(const DownloadMessage& message) override {
+    EndLine();
+    messages_.push_back(message);
+    if (message.caption == DownloadMessage::Caption::kWaring) {
+      std::cerr << "kestro: " << message.text << "\n";
+    } else if (!json_) {
+      std::cout << message.text << "\n" << std::flush;
+    }
+  }
+
+ private:
+  void EndLine() {
+    if (!lineOpen_) return;
+    std::fputs("\r\033[K", stderr);
+    lineOpen_ = false;
+  }
+
+  bool terminal_;
+  bool json_;
+  std::vector<DownloadMessage>& messages_;
+  Clock::time_point start_;
+  std::uint64_t bytes_ = 0;
+  std::uint32_t writtenOfFile_ = 0;
+  bool lineOpen_ = false;
+};
+
+int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
+  std::error_code ec;
+  std::filesystem::create_directories(args.out, ec);
+  if (!std::filesystem::is_directory(args.out, ec)) {
+    std::cerr << "kestro: --out " << args.out << " is no folder\n";
+    return kExitUsage;
+  }
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+
+  DownloadRun run;
+  ProgressPrinter printer(!args.json && ::isatty(STDERR_FILENO) != 0, args.json, run.messages);
+  DownloadOptions options;
+  options.folder = args.out;
+  options.keepOnSign = args.keepOnSign;
+  InterruptAsCancel interrupt;
+  options.cancelled = &InterruptAsCancel::Cancelled;
+  const Clock::time_point start = Clock::now();
+  run.outcome = RunDownload(sender, printer, options);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+  if (args.json) {
+    std::cout << DownloadJson(run).dump(2) << "\n";
+  } else {
+    PrintDownloadSummary(std::cout, run);
+  }
+  std::cout.flush();
+  if (run.outcome.Complete()) return kExitOk;
+  if (run.outcome.result != kLinkOk) PrintLinkFailure(run.outcome.result);
+  if (run.outcome.end == DownloadEnd::kDone || run.outcome.end == DownloadEnd::kNoData) {
+    std::cerr << "kestro: not every data file was copied and deleted\n";
+  }
+  return kExitLinkFailure;
+}
+
+}  // namespace
+
+Command AddDownloadCommand(CLI::App& app, const ConnectionOptions& connection) {
+  auto args = std::make_shared<DownloadArguments>();
+  CLI::App* download = app.add_subcommand(
+      "download", "copy the sign's data files (*.CSV) into a folder, deleting each on the sign");
+  download->add_option("--out", args->out, "the folder the files go into (made if missing)")
+      ->type_name("DIR")
+      ->required();
+  download->add_flag("--keep-on-sign", args->keepOnSign, "copy without deleting on the sign");
+  download->add_flag("--json", args->json, "print the summary as one JSON object");
+  download->footer(
+      "Each file is written as NAME.part and renamed once it is complete and on the disk; only\n"
+      "then is it deleted on the sign. A name the folder already has gets a number before its\n"
+      "extension (DAT00001-1.CSV); nothing in the folder is ever replaced. Ctrl-C stops after\n"
+      "the stretch in flight. Exit 0 when every file was copied and deleted (or kept), else 1.");
+  return Command{download, [args, &connection] { return RunDownloadCommand(*args, connection); }};
+}
+
+}  // namespace kestro::cli

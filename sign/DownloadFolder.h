@@ -1,0 +1,82 @@
+#pragma once
+// Where the download writes: the chosen folder, held open, and the files made in it. A copy is
+// written under a temporary name and given its real name only once it is complete and on the
+// disk, so the folder never holds a half file under a real name, and an earlier file of the
+// same name is never replaced (the copy takes the next free name, DAT00001-1.CSV).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace kestro {
+
+// A local step that failed: the path it concerned and the system's reason.
+struct LocalFileError {
+  std::string path;
+  std::string reason;
+};
+
+// name with a number before its extension: ("DAT00001.CSV", 1) -> "DAT00001-1.CSV"; 0 gives the
+// name itself; a name without an extension gets the number at its end.
+std::string NumberedName(const std::string& name, int number);
+
+class PartFile;
+
+class DownloadFolder {
+ public:
+  // Nothing, with error set, when folder cannot be opened as a folder.
+  static std::optional<DownloadFolder> Open(const std::filesystem::path& folder,
+                                            LocalFileError& error);
+  DownloadFolder(DownloadFolder&& other) noexcept;
+  DownloadFolder& operator=(DownloadFolder&&) = delete;
+  ~DownloadFolder();
+
+  const std::filesystem::path& Path() const { return path_; }
+
+  // A new, empty file for the copy of localName (a plain name, no separator): the first free of
+  // "NAME.part", "NAME-1.part", ... Never opens an existing file.
+  std::optional<PartFile> CreatePart(const std::string& localName, LocalFileError& error);
+
+ private:
+  DownloadFolder(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+class PartFile {
+ public:
+  PartFile(PartFile&& other) noexcept;
+  PartFile& operator=(PartFile&&) = delete;
+  // Closes the file if Finish did not; it stays under its temporary name.
+  ~PartFile();
+
+  const std::string& TempName() const { return tempName_; }
+
+  // Appends all of the bytes, or fails with the system's reason (no space, file too large, ...).
+  bool Write(const std::uint8_t* bytes, std::size_t length, LocalFileError& error);
+
+  // Makes the copy final: flushes it to the disk, closes it, renames it to the first free of
+  // localName, NumberedName(localName, 1), ... (never replacing a file) and flushes the folder.
+  // Returns the name it got. On failure the file keeps whatever name it has.
+  std::optional<std::string> Finish(LocalFileError& error);
+
+ private:
+  friend class DownloadFolder;
+  PartFile(const DownloadFolder& folder, int folderFd, int fd, std::string localName,
+           std::string tempName)
+      : folder_(&folder), folderFd_(folderFd), fd_(fd), localName_(std::move(localName)),
+        tempName_(std::move(tempName)) {}
+
+  std::string PathOf(const std::string& name) const;
+
+  const DownloadFolder* folder_;
+  int folderFd_;
+  int fd_;
+  std::string localName_;
+  std::string tempName_;
+};
+
+}  // namespace kestro

@@ -1,0 +1,220 @@
+// kestro download, the built program, against the built kestro-sim: every file copied byte for
+// byte with the simulator's original, and what the tool says and exits with when it cannot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "link/Bytes.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace kestro {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunProgram;
+using test::SimOptions;
+using test::SimProcess;
+using test::TempFolder;
+
+Bytes Pattern(std::size_t size, std::uint8_t seed) {
+  Bytes bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + i / 97);
+  return bytes;
+}
+
+Bytes ReadLocal(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class KestroDownload : public ::testing::Test {
+ protected:
+  // The sign's files go into its data folder before it starts.
+  void Put(const std::string& name, Bytes content) {
+    std::ofstream(signData_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()),
+               static_cast<std::streamsize>(content.size()));
+    originals_[name] = std::move(content);
+  }
+  void StartSim(SimOptions options = {}) {
+    options.Data(signData_.Path().string());
+    sim_ = std::make_unique<SimProcess>(std::move(options));
+    ASSERT_TRUE(sim_->Start()) << sim_->Error();
+  }
+  std::vector<std::string> Args(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port()), "download",
+                               "--out", out_.Path().string()});
+    return args;
+  }
+  test::ProgramRun Kestro(std::vector<std::string> args = {}) {
+    return RunProgram(KESTRO_CLI_PATH, Args(std::move(args)));
+  }
+  bool OnSign(const std::string& name) const { return fs::exists(signData_ / name); }
+  void ExpectCopied(const std::string& name, const std::string& localName = {}) {
+    EXPECT_EQ(ReadLocal(out_ / (localName.empty() ? name : localName)), originals_.at(name))
+        << name;
+  }
+
+  TempFolder signData_{"kestro-sign-data"};
+  TempFolder out_{"kestro-download"};
+  std::map<std::string, Bytes> originals_;
+  std::unique_ptr<SimProcess> sim_;
+};
+
+TEST_F(KestroDownload, CopiesEveryDataFileByteForByteAndDeletesIt) {
+  Put("DAT00001.CSV", Pattern(1100, 1));
+  Put("DAT00002.CSV", Pattern(0, 2));
+  Put("DAT00003.CSV", Pattern(5000, 3));
+  Put("data.csv", Pattern(10, 4));
+  Put("LOG.TXT", Pattern(10, 5));
+  StartSim();
+  const auto run = Kestro();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Holds(run.out, "DAT00001.CSV  1100 bytes  copied\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "Data DownLoad OK\n")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "3 of 3 files, 6100 bytes in ")) << run.out;
+  for (const char* name : {"DAT00001.CSV", "DAT00002.CSV", "DAT00003.CSV"}) {
+    ExpectCopied(name);
+    EXPECT_FALSE(OnSign(name)) << name;
+  }
+  EXPECT_TRUE(OnSign("data.csv"));
+  EXPECT_TRUE(OnSign("LOG.TXT"));
+  EXPECT_FALSE(fs::exists(out_ / "data.csv"));
+  // The stretches the sign was asked for: 512, 512, 76 at 0, 512, 1024 for the 1100-byte file.
+  std::vector<std::string> reads;
+  for (const auto& frame : sim_->Received()) {
+    const Bytes payload = frame.Payload();
+    if (frame.command != "FR" || payload.size() != 15 + 12) continue;
+    if (std::string(payload.begin() + 9, payload.begin() + 21) != "DAT00001.CSV") continue;
+    reads.push_back(std::to_string(ReadLe32(payload.data() + 21)) + "+" +
+                    std::to_string(ReadLe16(payload.data() + 25)));
+  }
+  EXPECT_EQ(reads, (std::vector<std::string>{"0+512", "512+512", "1024+76"}));
+}
+
+TEST_F(KestroDownload, JsonSummaryKeepOnSignAndAnEarlierCopy) {
+  Put("DAT00001.CSV", Pattern(700, 1));
+  Put("DAT00002.CSV", Pattern(20, 2));
+  std::ofstream(out_ / "DAT00001.CSV") << "an earlier download\n";
+  StartSim();
+  const auto run = Kestro({"--json", "--keep-on-sign"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out, nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << run.out;
+  EXPECT_EQ(json["complete"], true);
+  EXPECT_EQ(json["end"], "done");
+  EXPECT_EQ(json["filesCopied"], 2);
+  EXPECT_EQ(json["bytes"], 720);
+  ASSERT_EQ(json["files"].size(), 2u);
+  EXPECT_EQ(json["files"][0]["name"], "DAT00001.CSV");
+  EXPECT_EQ(json["files"][0]["savedAs"], "DAT00001-1.CSV");
+  EXPECT_EQ(json["files"][0]["outcome"], "copied, kept on the sign");
+  EXPECT_EQ(ReadLocal(out_ / "DAT00001.CSV").size(), 20u);  // the earlier copy, untouched
+  ExpectCopied("DAT00001.CSV", "DAT00001-1.CSV");
+  ExpectCopied("DAT00002.CSV");
+  EXPECT_TRUE(OnSign("DAT00001.CSV"));
+  EXPECT_TRUE(OnSign("DAT00002.CSV"));
+  EXPECT_TRUE(sim_->WaitForLog("FLA", std::chrono::milliseconds(1)));
+  for (const auto& frame : sim_->Received()) EXPECT_NE(frame.command, "FD");
+}
+
+TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
+  const struct {
+    const char* what;
+    std::vector<std::string> faults;
+    std::vector<std::string> stderrHolds;
+    std::vector<std::string> stdoutHolds;
+    std::vector<std::string> stillOnSign;
+  } cases[] = {
+      {"second stretch of the first file refused",
+       {"read-fail:512@DAT00001.CSV"},
+       {"kestro: Read Config Error\n"},
+       {"start 1024 - read 512.error: step 1   :DAT00001.CSV\n"},
+       {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"list size refused", {"status:1@FLA"}, {"kestro: Data DownLoad Error!\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"list size unanswered", {"silent@FLA"}, {"kestro: Data DownLoad Error!\n", "Error 0X42\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"last delete refused",
+       {"refuse-delete@DAT00002.CSV"},
+       {"kestro: not every data file was copied and deleted\n"},
+       {"Copied but still on the sign (not deleted):\nDAT00002.CSV\n"},
+       {"DAT00002.CSV"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(out_.Path())) fs::remove(entry.path());
+    Put("DAT00001.CSV", Pattern(2000, 1));
+    Put("DAT00002.CSV", Pattern(30, 2));
+    SimOptions options;
+    for (const auto& fault : c.faults) options.Fault(fault);
+    StartSim(options);
+    const auto run = Kestro();
+    sim_->Stop();
+    EXPECT_EQ(run.exitCode, 1);
+    for (const auto& text : c.stderrHolds) EXPECT_TRUE(Holds(run.err, text)) << run.err;
+    for (const auto& text : c.stdoutHolds) EXPECT_TRUE(Holds(run.out, text)) << run.out;
+    for (const char* name : {"DAT00001.CSV", "DAT00002.CSV"}) {
+      const bool kept = std::find(c.stillOnSign.begin(), c.stillOnSign.end(), name) !=
+                        c.stillOnSign.end();
+      EXPECT_EQ(OnSign(name), kept) << name;
+      if (!kept) ExpectCopied(name);
+    }
+  }
+}
+
+TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
+  Put("DAT00001.CSV", Pattern(2000, 1));
+  StartSim(SimOptions().Fault("read-fail:512@DAT00001.CSV"));
+  const auto run = Kestro();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_FALSE(fs::exists(out_ / "DAT00001.CSV"));
+  const Bytes part = ReadLocal(out_ / "DAT00001.CSV.part");
+  EXPECT_EQ(part, Bytes(originals_["DAT00001.CSV"].begin(), originals_["DAT00001.CSV"].begin() + 512));
+  EXPECT_TRUE(OnSign("DAT00001.CSV"));
+}
+
+// The downloading process may write files of at most two blocks (1 or 2 KiB, as the shell
+// counts them) and ignores SIGXFSZ, so the write of the large file fails with EFBIG.
+TEST_F(KestroDownload, AFileThatCannotBeWrittenIsNamedAndStaysOnTheSign) {
+  Put("DAT00001.CSV", Pattern(300, 1));
+  Put("DAT00002.CSV", Pattern(3000, 2));
+  Put("DAT00003.CSV", Pattern(30, 3));
+  StartSim();
+  std::string command = "trap '' XFSZ; ulimit -f 2 || exit 99; exec \"$0\"";
+  for (std::size_t i = 1; i <= Args({}).size(); ++i) command += " \"$" + std::to_string(i) + "\"";
+  std::vector<std::string> shellArgs{"-c", command, KESTRO_CLI_PATH};
+  for (const auto& a : Args({})) shellArgs.push_back(a);
+  const auto run = RunProgram("/bin/sh", shellArgs);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_TRUE(Holds(run.err, "kestro: Cannot write " + (out_ / "DAT00002.CSV.part").string() +
+                                 ": File too large\n"))
+      << run.err;
+  ExpectCopied("DAT00001.CSV");
+  EXPECT_FALSE(OnSign("DAT00001.CSV"));
+  EXPECT_TRUE(OnSign("DAT00002.CSV"));
+  EXPECT_TRUE(OnSign("DAT00003.CSV"));
+  EXPECT_FALSE(fs::exists(out_ / "DAT00002.CSV"));
+  EXPECT_FALSE(fs::exists(out_ / "DAT00003.CSV"));
+  for (const auto& frame : sim_->Received()) {
+    if (frame.command == "FD") {
+      const Bytes payload = frame.Payload();
+      EXPECT_EQ(std::string(payload.begin() + 9, payload.end()), "DAT00001.CSV");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestro
