@@ -163,10 +163,10 @@ TEST_F(SimTcp, AFailingReadAndARefusedDelete) {
            .Fault("refuse-delete@DAT00003.CSV")
            .DemoFiles(3));
   EXPECT_EQ(Ask(FileRead("DAT00002.CSV", 0, 512), 515), kLinkOk);
-  // A status-only refusal where 517 bytes were expected: the link never gathers enough to
-  // judge a candidate, so to the tool the read failed as if unanswered.
-  EXPECT_EQ(Ask(FileRead("DAT00002.CSV", 512, 512), 515), kLinkNoReply);
-  EXPECT_TRUE(sim_->WaitForLog("tx FR 03 00 04", std::chrono::seconds(5)));
+  // The refusal is as long as the stretch asked for, so the tool reads its status byte.
+  ASSERT_EQ(Ask(FileRead("DAT00002.CSV", 512, 512), 515), kLinkOk);
+  EXPECT_EQ(reply_[2], 4);
+  EXPECT_TRUE(sim_->WaitForLog("tx FR 03 02 04", std::chrono::seconds(5)));
   ASSERT_EQ(Ask(FileDelete("DAT00003.CSV"), 3), kLinkOk);
   EXPECT_NE(reply_[2], 0);
   EXPECT_TRUE(fs::exists(fs::path(sim_->DataDir()) / "DAT00003.CSV"));
