@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "link/BluetoothConnect.h"
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
 
@@ -59,6 +60,24 @@ std::optional<OpenLink> OpenSerial(const ConnectionOptions& options, std::string
   return open;
 }
 
+std::optional<OpenLink> OpenBluetooth(const ConnectionOptions& options, std::string& error) {
+  BthAddress address = 0;
+  if (!ParseBthAddress(options.bluetooth, address)) {
+    error = "--bluetooth: bad address '" + options.bluetooth + "' (six hex pairs, 00:12:6f:0a:bc:de)";
+    return std::nullopt;
+  }
+  std::string reason;
+  OpenLink open;
+  open.socket.Reset(ConnectBluetooth(address, &reason));
+  if (!open.socket.Valid()) {
+    error = "cannot connect to " + FormatBthAddress(address) + ": " + reason;
+    return std::nullopt;
+  }
+  open.link = std::make_unique<CMyWinSocket>();
+  open.link->SetSocket(open.socket.Get());
+  return open;
+}
+
 }  // namespace
 
 void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
@@ -67,7 +86,13 @@ void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
           ->type_name("HOST[:PORT]");
   auto* serial = app.add_option("--serial", options.serial, "the serial device, e.g. /dev/ttyUSB0")
                      ->type_name("DEVICE");
+  auto* bluetooth =
+      app.add_option("--bluetooth", options.bluetooth,
+                     "the sign's Bluetooth address (see kestro bluetooth devices)")
+          ->type_name("ADDRESS");
   tcp->excludes(serial);
+  bluetooth->excludes(tcp);
+  bluetooth->excludes(serial);
   app.add_option("--delay", options.delayMs, "the serial link's reply delay in ms (default 50)")
       ->type_name("MS")
       ->check(CLI::NonNegativeNumber)
@@ -102,7 +127,8 @@ std::optional<TcpTarget> ParseTcpTarget(const std::string& text, std::string& er
 std::optional<OpenLink> OpenConnection(const ConnectionOptions& options, std::string& error) {
   if (!options.tcp.empty()) return OpenTcp(options, error);
   if (!options.serial.empty()) return OpenSerial(options, error);
-  error = "no connection: give --tcp HOST[:PORT] or --serial DEVICE";
+  if (!options.bluetooth.empty()) return OpenBluetooth(options, error);
+  error = "no connection: give --tcp HOST[:PORT], --serial DEVICE or --bluetooth ADDRESS";
   return std::nullopt;
 }
 

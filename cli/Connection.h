@@ -3,6 +3,7 @@
 // Communication page opens its links:
 //   --tcp HOST[:PORT]    IPv4, port 8000 when none is given, connect limit 10 s, then "hello"
 //   --serial DEVICE      opened exclusively, 57600 8E1 raw, DTR raised
+//   --bluetooth ADDRESS  RFCOMM to the device's serial-port service, connect limit 10 s
 //   --delay MS           the serial link's reply delay (default 50, the page's default)
 
 #include <CLI/CLI.hpp>
@@ -23,6 +24,7 @@ inline constexpr std::int32_t kSerialDelayDefaultMs = 50;
 struct ConnectionOptions {
   std::string tcp;     // HOST[:PORT]
   std::string serial;  // device path
+  std::string bluetooth;  // "00:12:6f:0a:bc:de"
   std::int32_t delayMs = kSerialDelayDefaultMs;
 };
 

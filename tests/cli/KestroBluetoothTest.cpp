@@ -1,0 +1,42 @@
+// kestro --bluetooth, the built program, on a machine without a Bluetooth radio (and possibly
+// without a Bluetooth stack): one clear line naming the device and the reason, exit 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunProgram.h"
+
+namespace kestro {
+namespace {
+
+using test::RunProgram;
+
+TEST(KestroBluetooth, UnreachableDeviceIsNamedWithTheReason) {
+  const auto run = RunProgram(KESTRO_CLI_PATH, {"--bluetooth", "00:12:6F:0A:BC:DE", "read"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.rfind("kestro: cannot connect to 00:12:6f:0a:bc:de: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  if (run.err.find("no Bluetooth stack") != std::string::npos) {
+    EXPECT_EQ(run.out.rfind("=CRITICAL= | socket() call failed. WSAGetLastError = [", 0), 0u)
+        << run.out;
+  }
+}
+
+TEST(KestroBluetooth, BadAddressOrSecondConnectionIsAUsageError) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bluetooth", "00:12:6f:0a:bc", "read"},
+      {"--bluetooth", "00:12:6f:0a:bc:de", "--tcp", "127.0.0.1", "read"},
+      {"--bluetooth", "00:12:6f:0a:bc:de", "--serial", "/dev/null", "read"},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunProgram(KESTRO_CLI_PATH, args);
+    EXPECT_EQ(run.exitCode, 2) << args[1];
+    EXPECT_NE(run.err.find("--bluetooth"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace kestro
