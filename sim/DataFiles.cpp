@@ -15,6 +15,13 @@ bool IsPlainSignFileName(const std::string& name) {
   return true;
 }
 
+std::optional<SignFile> DataFiles::Lookup(const std::string& name) const {
+  for (auto& file : List()) {
+    if (file.name == name) return file;
+  }
+  return std::nullopt;
+}
+
 std::vector<SignFile> MemoryFiles::List() const {
   std::vector<SignFile> list;
   for (const auto& [name, content] : files_) {

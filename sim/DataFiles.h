@@ -29,6 +29,8 @@ class DataFiles {
   virtual ~DataFiles() = default;
   // Every file the sign offers, sorted by name; names are plain (IsPlainSignFileName).
   virtual std::vector<SignFile> List() const = 0;
+  // The listed file of that name, nothing when there is none; by default a search of List().
+  virtual std::optional<SignFile> Lookup(const std::string& name) const;
   // count bytes from offset of a listed file; nothing when it cannot be read.
   virtual std::optional<Bytes> Read(const std::string& name, std::uint32_t offset,
                                     std::uint32_t count) const = 0;

@@ -28,10 +28,7 @@ std::string NameOf(const PayloadFields& request) {
 // names the sign listed itself, never handed to the file system.
 std::optional<SignFile> Listed(const DataFiles& files, const std::string& name) {
   if (!IsPlainSignFileName(name)) return std::nullopt;
-  for (auto& file : files.List()) {
-    if (file.name == name) return file;
-  }
-  return std::nullopt;
+  return files.Lookup(name);
 }
 
 Bytes ListSize(const PayloadFields& request, SignContext& context) {

@@ -1,20 +1,22 @@
 #include "sim/StateFile.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace kestro {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 template <std::size_t N>
-bool BlockFromHex(const json& value, std::array<std::uint8_t, N>& block) {
+bool BlockFromHex(const json& j, const char* key, std::array<std::uint8_t, N>& block) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_string()) return false;
   Bytes bytes;
-  if (!value.is_string() || !ParseHex(value.get<std::string>(), bytes) || bytes.size() != N) {
-    return false;
-  }
+  if (!ParseHex(it->get<std::string>(), bytes) || bytes.size() != N) return false;
   std::copy(bytes.begin(), bytes.end(), block.begin());
   return true;
 }
@@ -24,35 +26,136 @@ std::string BlockHex(const std::array<std::uint8_t, N>& block) {
   return ToHex(block.data(), N);
 }
 
-}  // namespace
-
-std::optional<SignState> LoadSignState(const std::filesystem::path& folder, std::string& error) {
-  const auto path = folder / kStateFileName;
-  std::ifstream in(path);
-  if (!in) return FreshSignState();
-  try {
-    const json j = json::parse(in);
-    SignState state;
-    if (!BlockFromHex(j.at("factory"), state.factory) || !BlockFromHex(j.at("work"), state.work) ||
-        !BlockFromHex(j.at("radar"), state.radar)) {
-      error = path.string() + ": a block has the wrong size or is not hex";
-      return std::nullopt;
-    }
-    state.clockOffset = j.at("clockOffset").get<std::int64_t>();
-    state.nearDistance = j.at("nearDistance").get<std::uint16_t>();
-    state.farDistance = j.at("farDistance").get<std::uint16_t>();
-    state.recordMode = j.at("recordMode").get<std::uint8_t>();
-    state.targetType = j.at("targetType").get<std::uint8_t>();
-    state.displayTests = j.at("displayTests").get<std::uint32_t>();
-    return state;
-  } catch (const json::exception& e) {
-    error = path.string() + ": damaged state file (" + e.what() + ")";
-    return std::nullopt;
+// A whole number that fits T; a fraction, a text or a number out of range does not.
+template <typename T>
+bool NumberField(const json& j, const char* key, T& out) {
+  const auto it = j.find(key);
+  if (it == j.end()) return false;
+  if (it->is_number_unsigned()) {
+    const auto value = it->get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(value);
+    return true;
   }
+  if (it->is_number_integer()) {
+    const auto value = it->get<std::int64_t>();
+    if (value < static_cast<std::int64_t>(std::numeric_limits<T>::min())) return false;
+    if (value > 0 && static_cast<std::uint64_t>(value) >
+                         static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+      return false;
+    }
+    out = static_cast<T>(value);
+    return true;
+  }
+  return false;
 }
 
-bool SaveSignState(const std::filesystem::path& folder, const SignState& state,
-                   std::string& error) {
+// How deep arrays and objects nest, counted before parsing so that a file of a million "["
+// costs one pass over its bytes.
+int NestingDepth(std::string_view text) {
+  int depth = 0;
+  int deepest = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+// Errors go out as one line whatever the file held.
+std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
+}  // namespace
+
+std::optional<SignState> ParseSignState(std::string_view text, std::string& error) {
+  if (NestingDepth(text) > kMaxStateDepth) {
+    error = "nested deeper than " + std::to_string(kMaxStateDepth) +
+            " levels: not a state file of kestro-sim";
+    return std::nullopt;
+  }
+  json j;
+  try {
+    j = json::parse(text);
+  } catch (const json::exception& e) {
+    error = OneLine(std::string("damaged state file (") + e.what() + ")");
+    return std::nullopt;
+  }
+  if (!j.is_object()) {
+    error = "not a state file of kestro-sim (no JSON object)";
+    return std::nullopt;
+  }
+  SignState state;
+  const auto missing = [&](const char* key) {
+    error = std::string("not a state file of kestro-sim (\"") + key +
+            "\" is missing, of the wrong kind or out of range)";
+    return std::nullopt;
+  };
+  if (!BlockFromHex(j, "factory", state.factory)) return missing("factory");
+  if (!BlockFromHex(j, "work", state.work)) return missing("work");
+  if (!BlockFromHex(j, "radar", state.radar)) return missing("radar");
+  if (!NumberField(j, "clockOffset", state.clockOffset)) return missing("clockOffset");
+  if (!NumberField(j, "nearDistance", state.nearDistance)) return missing("nearDistance");
+  if (!NumberField(j, "farDistance", state.farDistance)) return missing("farDistance");
+  if (!NumberField(j, "recordMode", state.recordMode)) return missing("recordMode");
+  if (!NumberField(j, "targetType", state.targetType)) return missing("targetType");
+  if (!NumberField(j, "displayTests", state.displayTests)) return missing("displayTests");
+  return state;
+}
+
+std::optional<SignState> LoadSignState(const fs::path& folder, std::string& error) {
+  const auto path = folder / kStateFileName;
+  const auto fail = [&](const std::string& why) {
+    error = path.string() + ": " + why;
+    return std::nullopt;
+  };
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) return FreshSignState();
+  if (ec) return fail(OneLine(ec.message()));
+  if (!fs::is_regular_file(status)) return fail("not a regular file");
+  const auto size = fs::file_size(path, ec);
+  if (ec) return fail(OneLine(ec.message()));
+  if (size > kMaxStateFileSize) {
+    return fail("larger than " + std::to_string(kMaxStateFileSize / 1024) +
+                " KiB: not a state file of kestro-sim");
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot be read");
+  // Read no more than the limit even if the file grew since it was measured.
+  std::string text(kMaxStateFileSize + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return fail("cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxStateFileSize) {
+    return fail("larger than " + std::to_string(kMaxStateFileSize / 1024) +
+                " KiB: not a state file of kestro-sim");
+  }
+  std::string why;
+  auto state = ParseSignState(text, why);
+  if (!state) return fail(why);
+  return state;
+}
+
+std::string SignStateText(const SignState& state) {
   const json j = {
       {"factory", BlockHex(state.factory)}, {"work", BlockHex(state.work)},
       {"radar", BlockHex(state.radar)},     {"clockOffset", state.clockOffset},
@@ -60,11 +163,15 @@ bool SaveSignState(const std::filesystem::path& folder, const SignState& state,
       {"recordMode", state.recordMode},     {"targetType", state.targetType},
       {"displayTests", state.displayTests},
   };
+  return j.dump(2) + '\n';
+}
+
+bool SaveSignState(const fs::path& folder, const SignState& state, std::string& error) {
   const auto path = folder / kStateFileName;
   const auto temporary = folder / (std::string(kStateFileName) + ".new");
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << j.dump(2) << '\n';
+    out << SignStateText(state);
     out.close();
     if (!out) {
       error = "cannot write " + temporary.string();
@@ -72,7 +179,7 @@ bool SaveSignState(const std::filesystem::path& folder, const SignState& state,
     }
   }
   std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
+  fs::rename(temporary, path, ec);
   if (ec) {
     error = "cannot replace " + path.string() + ": " + ec.message();
     return false;

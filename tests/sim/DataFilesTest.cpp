@@ -56,6 +56,58 @@ TEST(DirectoryFiles, ReadsAndRemovesOnlyListedFiles) {
   EXPECT_FALSE(fs::exists(folder.Path() / "DAT00001.CSV"));
 }
 
+TEST(DirectoryFiles, ALinkIsServedOnlyWhenItStaysInsideTheFolder) {
+  TempFolder outside;
+  outside.Write("SECRET.CSV", "secret");
+  TempFolder folder;
+  folder.Write("DAT00001.CSV", "inside");
+  fs::create_directory(folder.Path() / "sub");
+  std::ofstream(folder.Path() / "sub" / "DEEP.CSV") << "deep";
+  fs::create_symlink(outside.Path() / "SECRET.CSV", folder.Path() / "OUT.CSV");
+  fs::create_symlink("../" + outside.Path().filename().string() + "/SECRET.CSV",
+                     folder.Path() / "REL.CSV");
+  fs::create_symlink(outside.Path(), folder.Path() / "OUTDIR");
+  fs::create_symlink(folder.Path() / "DAT00001.CSV", folder.Path() / "SAME.CSV");
+  fs::create_symlink("sub/DEEP.CSV", folder.Path() / "DEEP.CSV");
+  fs::create_symlink("NOWHERE.CSV", folder.Path() / "DANGLE.CSV");
+
+  DirectoryFiles files(folder.Path());
+  std::vector<std::string> names;
+  for (const auto& file : files.List()) names.push_back(file.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"DAT00001.CSV", "DEEP.CSV", "SAME.CSV"}));
+  for (const char* name : {"OUT.CSV", "REL.CSV", "DANGLE.CSV"}) {
+    EXPECT_FALSE(files.Lookup(name).has_value()) << name;
+    EXPECT_FALSE(files.Read(name, 0, 1).has_value()) << name;
+    EXPECT_FALSE(files.Remove(name)) << name;
+  }
+  EXPECT_EQ(files.Read("SAME.CSV", 0, 6), Bytes({'i', 'n', 's', 'i', 'd', 'e'}));
+  EXPECT_EQ(files.Read("DEEP.CSV", 0, 4), Bytes({'d', 'e', 'e', 'p'}));
+
+  // A listed link turned outwards afterwards is not followed either.
+  fs::remove(folder.Path() / "SAME.CSV");
+  fs::create_symlink(outside.Path() / "SECRET.CSV", folder.Path() / "SAME.CSV");
+  EXPECT_FALSE(files.Read("SAME.CSV", 0, 6).has_value());
+  // Deleting a link deletes the link, not what it leads to.
+  EXPECT_TRUE(files.Remove("DEEP.CSV"));
+  EXPECT_TRUE(fs::exists(folder.Path() / "sub" / "DEEP.CSV"));
+  EXPECT_TRUE(fs::exists(outside.Path() / "SECRET.CSV"));
+}
+
+TEST(DirectoryFiles, TheIndexFollowsTheFolder) {
+  TempFolder folder;
+  folder.Write("DAT00001.CSV", "one");
+  DirectoryFiles files(folder.Path());
+  ASSERT_EQ(files.List().size(), 1u);
+  folder.Write("DAT00002.CSV", "two!");  // after the listing
+  ASSERT_TRUE(files.Lookup("DAT00002.CSV").has_value());
+  EXPECT_EQ(files.Lookup("DAT00002.CSV")->size, 4u);
+  EXPECT_TRUE(files.Remove("DAT00001.CSV"));
+  EXPECT_FALSE(files.Lookup("DAT00001.CSV").has_value());
+  EXPECT_FALSE(files.Remove("DAT00001.CSV"));
+  fs::remove(folder.Path() / "DAT00002.CSV");  // behind the sign's back
+  EXPECT_FALSE(files.Read("DAT00002.CSV", 0, 1).has_value());
+}
+
 TEST(DemoFiles, SameForTheSameCountWithVariedSizesAndTwoToSkip) {
   const auto files = MakeDemoFiles(8);
   const auto again = MakeDemoFiles(8);
