@@ -20,6 +20,7 @@ enum class NamedField {
   Direction,       // RadarBlock::direction (an ASCII letter)
   SpeedUnit,       // RadarBlock::speedUnit (an ASCII letter)
   TargetType,      // the letter "WrT" sends; no block field holds it
+  RecordMode,      // the number "WAR" sends; no block field holds it
 };
 
 struct ValueName {

@@ -20,4 +20,17 @@ std::uint8_t SelectedDecimalByte(const QComboBox* list) {
   return DecimalByte(list->currentText().toStdString());
 }
 
+QStringList ModeItems(NamedField field) {
+  QStringList items;
+  for (const ValueName& entry : ValueNames(field)) {
+    items << QStringLiteral("%1:%2").arg(entry.value).arg(
+                 QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+  }
+  return items;
+}
+
+std::uint8_t ModeNumber(const QComboBox* list) {
+  return DecimalByteBeforeColon(list->currentText().toStdString());
+}
+
 }  // namespace kestro

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "config/ValueNames.h"
+
 class QComboBox;
 
 namespace kestro {
@@ -18,5 +20,12 @@ void FillTextList(QComboBox* list, const QStringList& items, int selected);
 
 // The selected text read as a decimal number, low 8 bits (0 when nothing is selected).
 std::uint8_t SelectedDecimalByte(const QComboBox* list);
+
+// A mode list's items, "%d:%s" of every named value in order: "1:Limit Up", "2:Limit Down", ...
+QStringList ModeItems(NamedField field);
+
+// The number before the first colon of the list's text (an editable list's typed text
+// included), low 8 bits; 0 for a text without a colon.
+std::uint8_t ModeNumber(const QComboBox* list);
 
 }  // namespace kestro
