@@ -1,5 +1,5 @@
-// KestroSetup: the desktop tool. Registration switches are handled before any window system
-// is touched, so "-Register" works without a display.
+// KestroSetup: the desktop tool. "--help", "--version" and the registration switches are
+// handled before any window system is touched, so they work without a display.
 
 #include <QApplication>
 #include <csignal>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CKestroSetupApp.h"
+#include "kestro/Version.h"
 #include "shell/StartupOptions.h"
 
 int main(int argc, char** argv) {
@@ -16,13 +17,17 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> args(argv + 1, argv + argc);
   const kestro::StartupOptions options = kestro::ParseCommandLine(args);
+  if (options.help || options.version) {
+    std::cout << (options.help ? kestro::StartupHelpText() : kestro::StartupVersionText());
+    return 0;
+  }
   const std::filesystem::path executable = kestro::OwnExecutablePath();
   if (const auto code = kestro::CKestroSetupApp::KeepRegistration(options, executable, std::cerr)) {
     return *code;
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationVersion(QStringLiteral("1.0.02"));  // the version record's
+  QApplication::setApplicationVersion(QString::fromLatin1(kestro::kVersion));
   kestro::CKestroSetupApp application;
   return application.InitInstance(options, executable);
 }

@@ -1,12 +1,19 @@
 #include "cli/Report.h"
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
 namespace kestro::cli {
 
-void PrintLinkFailure(LinkResult result) {
-  std::cerr << LinkErrorText(result) << "\n" << LinkResultMeaning(result) << "\n";
+void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status) {
+  std::cerr << "kestro: " << LinkErrorText(result) << ": " << LinkResultMeaning(result);
+  if (status) {
+    char value[8];
+    std::snprintf(value, sizeof value, "0x%02x", static_cast<unsigned>(*status));
+    std::cerr << " (status " << value << ")";
+  }
+  std::cerr << "\n";
 }
 
 std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options) {

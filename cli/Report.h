@@ -1,6 +1,8 @@
 #pragma once
-// What every kestro command prints when something goes wrong, in one form for all of them.
+// What every kestro command prints when something goes wrong, in one form for all of them:
+// one "kestro: ..." line on standard error, as for a bad argument.
 
+#include <cstdint>
 #include <optional>
 
 #include "cli/Connection.h"
@@ -8,8 +10,9 @@
 
 namespace kestro::cli {
 
-// "Error 0X42" and, on the next line, what the code means; on standard error.
-void PrintLinkFailure(LinkResult result);
+// "kestro: Error 0X42: no complete reply arrived"; when the sign refused, its status value too:
+// "kestro: Error 0X48: the sign answered with a nonzero status (status 0x05)".
+void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status = std::nullopt);
 
 // OpenConnection, and on failure one "kestro: ..." line on standard error.
 std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options);

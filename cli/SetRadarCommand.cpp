@@ -38,11 +38,14 @@ int RunSetRadar(const SetRadarArguments& args, const ConnectionOptions& connecti
   if (!open) return kExitUsage;
   LinkSender sender(*open->link);
   std::uint8_t reply[kReplyBufferSize] = {};
-  LinkResult result = sender.Send(RadarSettingRequest(*setting, *value), reply);
-  // The desktop tool does not look at the status; a script must not take a refusal for success.
-  if (result == kLinkOk && reply[kStatusByte] != 0) result = kLinkNotAccepted;
+  const LinkResult result = sender.Send(RadarSettingRequest(*setting, *value), reply);
   if (result != kLinkOk) {
     PrintLinkFailure(result);
+    return kExitLinkFailure;
+  }
+  // The desktop tool does not look at the status; a script must not take a refusal for success.
+  if (reply[kStatusByte] != 0) {
+    PrintLinkFailure(kLinkNotAccepted, reply[kStatusByte]);
     return kExitLinkFailure;
   }
   return kExitOk;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/Connection.h"
 #include "cli/DownloadCommand.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
       "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
-  app.require_subcommand(1);
+  PrepareArguments(app);
   ConnectionOptions connection;
   AddConnectionOptions(app, connection);
   std::vector<Command> commands{AddRawCommand(app, connection), AddReadCommand(app, connection)};
@@ -31,12 +32,8 @@ int main(int argc, char** argv) {
   commands.push_back(AddSetRadarCommand(*set, connection));
   commands.push_back(AddDownloadCommand(app, connection));
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == 0) return app.exit(e);  // --help
-    std::cerr << "kestro: " << e.what() << "\n";
-    return kExitUsage;
+  if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
+    return *done;
   }
   for (const Command& command : commands) {
     if (command.parser->parsed()) return command.run();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "kestro/Version.h"
 #include "shell/StartupOptions.h"
 
 namespace kestro {
@@ -64,6 +65,14 @@ StartupOptions ParseCommandLine(const std::vector<std::string>& args) {
       options.mode = entry->mode;
       continue;
     }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
     bool taken = false;
     for (const ValueOption& option : kValueOptions) {
       if (arg == option.name && i + 1 < args.size()) {
@@ -79,6 +88,32 @@ StartupOptions ParseCommandLine(const std::vector<std::string>& args) {
     if (!taken) options.ignored.push_back(arg);
   }
   return options;
+}
+
+std::string StartupHelpText() {
+  return "Usage: KestroSetup [OPTION]...\n"
+         "The desktop tool for setting up a radar speed display sign: reads its configuration,\n"
+         "sends single settings and downloads its traffic data over TCP or a serial line.\n"
+         "\n"
+         "Options:\n"
+         "  --settings FILE   the settings file to use instead of DunlinSetup.INI\n"
+         "  --screenshot DIR  save pictures of the window, each page and the About box, then end\n"
+         "  --help            print this help and end\n"
+         "  --version         print the version and end\n"
+         "\n"
+         "Switches (a slash or a hyphen, any case):\n"
+         "  -Register, -Regserver        write the desktop entry and the D-Bus activation file,\n"
+         "                               then end without a window\n"
+         "  -Unregister, -Unregserver    remove them, then end without a window\n"
+         "  -Embedding, -Automation      own the D-Bus name KestroSetup.Application; closing\n"
+         "                               the window only hides it while a client holds it\n"
+         "Every ordinary start keeps the registration current as well.\n"
+         "\n"
+         "Exit status: 0 done; 1 a registration or screenshot could not be written.\n";
+}
+
+std::string StartupVersionText() {
+  return std::string("KestroSetup ") + kVersion + "\n";
 }
 
 }  // namespace kestro

@@ -26,11 +26,18 @@ struct StartupOptions {
   std::optional<std::string> screenshotDir;
   // The settings file to use instead of "DunlinSetup.INI" in its usual place.
   std::optional<std::string> settingsFile;
+  // "--help" or "--version": print and end, before anything else (no display needed).
+  bool help = false;
+  bool version = false;
   // Arguments we did not understand, in order; they are ignored, as the tool always did.
   std::vector<std::string> ignored;
 };
 
 // args excludes the program name. The last mode switch wins.
 StartupOptions ParseCommandLine(const std::vector<std::string>& args);
+
+// What "--help" prints, and "KestroSetup 1.0.5" for "--version".
+std::string StartupHelpText();
+std::string StartupVersionText();
 
 }  // namespace kestro

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro/Version.h"
 #include "sim/DemoFiles.h"
 #include "sim/DirectoryFiles.h"
 #include "sim/PtyServer.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   app.add_option("--log", logPath, "append one line per frame received and reply sent");
   app.add_option("--fault", faultTexts, "misbehave: KIND[:VALUE][@TARGET], repeatable");
   listenOption->excludes(ptyOption);
+  app.set_version_flag("--version", std::string("kestro-sim ") + kVersion);
   app.footer(
       "Faults (--fault, repeatable; CMD is a command such as RW or WrR, none = every one):\n" +
       FaultHelp() +
@@ -60,8 +62,8 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& help) {
-    return app.exit(help);
+  } catch (const CLI::Success& done) {  // --help, --version
+    return app.exit(done);
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
     if (const auto newline = what.find('\n'); newline != std::string::npos) what.resize(newline);

@@ -146,7 +146,7 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
        {"start 1024 - read 512.error: step 1   :DAT00001.CSV\n"},
        {"DAT00001.CSV", "DAT00002.CSV"}},
       {"list size refused", {"status:1@FLA"}, {"kestro: Data DownLoad Error!\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
-      {"list size unanswered", {"silent@FLA"}, {"kestro: Data DownLoad Error!\n", "Error 0X42\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"list size unanswered", {"silent@FLA"}, {"kestro: Data DownLoad Error!\n", "kestro: Error 0X42: no complete reply arrived\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
       {"last delete refused",
        {"refuse-delete@DAT00002.CSV"},
        {"kestro: not every data file was copied and deleted\n"},

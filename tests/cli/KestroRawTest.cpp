@@ -80,7 +80,7 @@ TEST(KestroRaw, SilentSignGivesTheCodeAndItsMeaning) {
       {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()), "raw", kRfHex, "--expect", "3"});
   sign.Join();
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Error 0X42\nno complete reply arrived\n");
+  EXPECT_EQ(run.err, "kestro: Error 0X42: no complete reply arrived\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -105,7 +105,7 @@ TEST(KestroRaw, UnusableArgumentsAndPortsGiveOneLineAndExit2) {
        {"--tcp", "127.0.0.1", "--delay", "5", "raw", kRfHex, "--expect", "3"},
        "--delay"},
       {"badPort", {"--tcp", "127.0.0.1:70000", "raw", kRfHex, "--expect", "3"}, "70000"},
-      {"noCommand", {"--tcp", "127.0.0.1"}, "subcommand"},
+      {"noCommand", {"--tcp", "127.0.0.1"}, "no command given"},
       {"refused", {"--tcp", refused, "raw", kRfHex, "--expect", "3"}, "Connection refused"},
       {"noSuchDevice",
        {"--serial", "/dev/kestro-none", "raw", kRfHex, "--expect", "3"},

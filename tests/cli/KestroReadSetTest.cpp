@@ -144,7 +144,7 @@ TEST_F(KestroSimTest, SettingTheSignRefusesIsAFailure) {
   StartSim(SimOptions().Fault("status:1@WrR"));
   const auto run = Kestro({"set", "radar", "range", "3"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Error 0X48\nthe sign answered with a nonzero status\n");
+  EXPECT_EQ(run.err, "kestro: Error 0X48: the sign answered with a nonzero status (status 0x01)\n");
 }
 
 // Waits out the socket link's three attempts on "RR" (about 2.3 seconds).
@@ -156,7 +156,7 @@ TEST_F(KestroSimTest, SilentRadarBlockPrintsTheFirstTwoThenTheError) {
   EXPECT_TRUE(Holds(run.out, "\nWork\n")) << run.out;
   EXPECT_TRUE(Holds(run.out, "  Item1             on   07:00 - 09:00  limit 30\n")) << run.out;
   EXPECT_FALSE(Holds(run.out, "Radar")) << run.out;
-  EXPECT_EQ(run.err, "Error 0X42\nno complete reply arrived\n");
+  EXPECT_EQ(run.err, "kestro: Error 0X42: no complete reply arrived\n");
 }
 
 TEST_F(KestroSimTest, ReadJsonAfterAFailureHoldsTheBlocksThatArrivedAndTheError) {
@@ -169,7 +169,7 @@ TEST_F(KestroSimTest, ReadJsonAfterAFailureHoldsTheBlocksThatArrivedAndTheError)
   EXPECT_FALSE(json.contains("radar"));
   EXPECT_EQ(json.at("error").at("code"), 69);
   EXPECT_EQ(json.at("error").at("text"), "Error 0X45");
-  EXPECT_EQ(run.err, "Error 0X45\na reply arrived with a wrong checksum\n");
+  EXPECT_EQ(run.err, "kestro: Error 0X45: a reply arrived with a wrong checksum\n");
 }
 
 }  // namespace

@@ -54,5 +54,14 @@ TEST(CommandLineTest, UnknownArgumentsAreKeptAsIgnored) {
   EXPECT_EQ(options.ignored, (std::vector<std::string>{"-platform", "offscreen"}));
 }
 
+TEST(CommandLineTest, HelpAndVersionAreFlagsBesideTheSwitches) {
+  EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseCommandLine({"/Register", "-h"}).help);
+  EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+  const StartupOptions plain = ParseCommandLine({"/Help", "-version"});
+  EXPECT_FALSE(plain.help || plain.version);
+  EXPECT_EQ(plain.ignored, (std::vector<std::string>{"/Help", "-version"}));
+}
+
 }  // namespace
 }  // namespace kestro

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/CKestroSetupApp.h"
+#include "kestro/Version.h"
 #include "shell/Registration.h"
 #include "tests/support/TempFolder.h"
 
@@ -49,7 +50,7 @@ class RegistrationTest : public ::testing::Test {
   }
 
   // The real program, with no display at all: it must finish without a window system.
-  int RunProgram(const QString& argument) {
+  int RunProgram(const QString& argument, QString* output = nullptr) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
@@ -63,6 +64,7 @@ class RegistrationTest : public ::testing::Test {
       program.waitForFinished();
       return -1;
     }
+    if (output != nullptr) *output = QString::fromUtf8(program.readAllStandardOutput());
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
   }
 
@@ -140,6 +142,19 @@ TEST_F(RegistrationTest, TheProgramRegistersAndUnregistersWithoutAnyWindow) {
   EXPECT_TRUE(Registered());
   EXPECT_NE(ReadAll(paths_.desktopEntry).find(KESTRO_SETUP_EXE), std::string::npos);
   EXPECT_EQ(RunProgram(QStringLiteral("-unregister")), 0);
+  EXPECT_TRUE(NothingLeft());
+}
+
+// Asking for help or the version starts nothing: no window system, no registration.
+TEST_F(RegistrationTest, HelpAndVersionPrintAndEndWithoutAnyWindow) {
+  QString output;
+  EXPECT_EQ(RunProgram(QStringLiteral("--version"), &output), 0);
+  EXPECT_EQ(output.toStdString(), std::string("KestroSetup ") + kVersion + "\n");
+  EXPECT_EQ(RunProgram(QStringLiteral("--help"), &output), 0);
+  EXPECT_TRUE(output.startsWith(QStringLiteral("Usage: KestroSetup"))) << output.toStdString();
+  for (const char* option : {"--settings", "-Register", "-Unregister", "-Automation"}) {
+    EXPECT_TRUE(output.contains(QLatin1String(option))) << option;
+  }
   EXPECT_TRUE(NothingLeft());
 }
 
