@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into fuzz/seeds/<target>/ (run from anywhere).
+Each seed is a valid input that reaches the decoding the target is for; the fuzzer mutates
+from there. Seeds of targets not listed here are kept by hand."""
+import json
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def crc16(data):
+    # CRC-16, polynomial 0x1021, MSB first, init 0x50A5, no final XOR.
+    crc = 0x50A5
+    for b in data:
+        crc ^= b << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) if crc & 0x8000 else crc << 1
+            crc &= 0xFFFF
+    return crc
+
+
+def payload(command, data=b"", kind=0x10, declared=None):
+    name = command.encode().ljust(4, b"\0")
+    length = len(data) if declared is None else declared
+    body = bytes([kind]) + name + struct.pack("<H", length) + data
+    return struct.pack("<H", 2 + len(body)) + body
+
+
+def frame(p):
+    return b"Y$ZR" + p + struct.pack(">H", crc16(p)) + b"\0\0\0\0"
+
+
+def reply(status, body=b""):
+    r = struct.pack("<H", 3 + len(body)) + bytes([status]) + body
+    return r + struct.pack(">H", crc16(r))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "seeds", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def chunks(data, size):
+    out = b""
+    for at in range(0, len(data), size):
+        piece = data[at:at + size]
+        out += bytes([len(piece)]) + piece
+    return out
+
+
+FACTORY = bytes.fromhex("02026301000200002C0184030100050031323334 0000".replace(" ", ""))
+WORK = bytes.fromhex(
+    "00010101010100000107000900 1E0000010B1E0D1E280000010F0011001E000000140018003200"
+    "0001000000003200007800000001000201060600 0A0002460000006400200364002003"
+    "0000000000000000".replace(" ", ""))
+RADAR = bytes.fromhex("4F084B00191900000000")
+assert len(FACTORY) == 22 and len(WORK) == 82 and len(RADAR) == 10
+
+# Every request the tool sends, with plausible data.
+FR = lambda name, offset, count: payload(
+    "FR", name.encode() + struct.pack("<IH", offset, count), 0x00, len(name))
+REQUESTS = {
+    "rf": payload("RF"), "rw": payload("RW"), "rr": payload("RR"),
+    "wbs": payload("WBS", bytes([1, 7, 0, 9, 0, 30, 0] * 4 + [1, 0, 0, 0, 0, 50, 0])),
+    "wbd": payload("WBD", bytes([0, 1, 1, 1, 1, 1, 0, 0])),
+    "wbb": payload("WBB", bytes([1, 70])),
+    "wbm": payload("WBM", bytes([2, 10, 1, 6, 0, 6])),
+    "rbt": payload("RBT"),
+    "wbt": payload("WBT", bytes([0x07, 0xE8, 3, 15, 14, 5, 9])),
+    "wac": payload("WAC", bytes([0xA5])), "wal": payload("WAL", bytes([3])),
+    "war": payload("WAR", bytes([1])), "wad": payload("WAD", bytes([0, 5, 0, 120])),
+    "otd": payload("OTD"), "otp": payload("OTP"),
+    "wrr": payload("WrR", bytes([2])), "wrt": payload("WrT", b"F"),
+    "wrh": payload("WrH", bytes([25])), "wrs": payload("WrS", b"M"),
+    "wrd": payload("WrD", b"A"), "wrv": payload("WrV", bytes([25])),
+    "fla": payload("FLA", b"/", 0x00),
+    "fr-list": FR("\\DirList.Tmp", 0, 60),
+    "fr-file": FR("DAT00001.CSV", 512, 188),
+    "fd": payload("FD", b"DAT00002.CSV", 0x00),
+}
+
+
+def sim_seeds():
+    t = "sim_frame_finder_fuzz"
+    # Repair mode (bit 0), no faults: one request per seed, and the whole download in one.
+    for name, p in REQUESTS.items():
+        write(t, "repair-" + name, bytes([1, 0, len(p)]) + p)
+    download = b"".join(bytes([len(REQUESTS[k])]) + REQUESTS[k]
+                        for k in ("fla", "fr-list", "fr-file", "fd", "rw", "wbt", "rbt"))
+    write(t, "repair-download", bytes([1 | 4, 0]) + download)
+    # With faults: kind, value (FF: none), target index (see the harness).
+    faults = bytes([3, 1, 255, 1,  6, 3, 4,  7, 0, 8])
+    write(t, "repair-faults", bytes([1]) + faults + download)
+    write(t, "repair-silent-split", bytes([1, 2, 0, 1, 0, 4, 20, 0]) + download)
+    # Raw mode: frames on the wire as the links send them, cut into pieces.
+    wire = b""
+    for k in ("rw", "wrr", "fla", "fr-list", "fd"):
+        f = frame(REQUESTS[k])
+        wire += f + b"\0" * ((30 - len(f) % 30) % 30)
+    write(t, "raw-socket", bytes([0, 0]) + chunks(wire, 17))
+    write(t, "raw-greeting", bytes([2, 0]) + chunks(b"hello\0" + wire, 40))
+    bad = bytearray(frame(REQUESTS["rr"]))
+    bad[-5] ^= 0xFF
+    write(t, "raw-bad-crc", bytes([0, 0]) + chunks(b"\xFFY$Z" + bytes(bad) + frame(REQUESTS["rf"]), 9))
+
+
+def reply_scan_seeds():
+    t = "reply_scan_fuzz"
+    ok = reply(0)
+    # byte 0: bit 6 socket drop; low 5 bits: n - 3.
+    write(t, "status-socket", bytes([0x40]) + chunks(ok, 5))
+    write(t, "status-serial", bytes([0x00]) + chunks(ok, 2))
+    write(t, "stray-then-reply", bytes([0x40]) + chunks(b"\xFF" + ok, 3))
+    write(t, "wrong-length-then-reply", bytes([0x40]) + chunks(bytes.fromhex("040000E515") + ok, 4))
+    write(t, "bad-crc-then-reply", bytes([0x40]) + chunks(bytes.fromhex("030000E516") + ok, 5))
+    write(t, "radar-block", bytes([0x40 | 10]) + chunks(reply(0, RADAR), 6))
+    write(t, "factory-block", bytes([22]) + chunks(reply(0, FACTORY), 25))
+    write(t, "clock", bytes([0x40 | 7]) + chunks(b"\0\0" + reply(0, bytes.fromhex("07E8030F0E0509")), 4))
+
+
+def block_seeds():
+    t = "config_blocks_fuzz"
+    write(t, "fresh-sign", FACTORY + WORK + RADAR)
+    write(t, "zeros", bytes(114))
+    write(t, "ones", b"\xFF" * 114)
+    work = bytearray(WORK)
+    work[9], work[11], work[52], work[54], work[61] = 24, 24, 3, 2, 2
+    write(t, "end-of-day-and-names", FACTORY + bytes(work) + b"so\x09\x00\x1e\x1e" + bytes(4))
+
+
+def state_seeds():
+    t = "sim_state_file_fuzz"
+    state = {"clockOffset": 0, "displayTests": 0, "factory": FACTORY.hex(" ").upper(),
+             "farDistance": 120, "nearDistance": 5, "radar": RADAR.hex(" ").upper(),
+             "recordMode": 1, "targetType": 70, "work": WORK.hex(" ").upper()}
+    write(t, "fresh", (json.dumps(state, indent=2) + "\n").encode())
+    state.update(clockOffset=-86400, displayTests=4294967295, targetType=83)
+    write(t, "limits", json.dumps(state).encode())
+    write(t, "not-ours", b'{"name": "x", "list": [1, 2, {"a": null}]}')
+
+
+if __name__ == "__main__":
+    sim_seeds()
+    reply_scan_seeds()
+    block_seeds()
+    state_seeds()
