@@ -12,6 +12,16 @@ std::string TimeOfDayText(std::uint8_t hour, std::uint8_t minute) {
   return text;
 }
 
+PickerTime PickerTimeOf(std::uint8_t hour, std::uint8_t minute) {
+  if (hour >= TimeSection::kEndOfDayHour) return {23, 59, 59};
+  return {hour, minute > 59 ? 59 : minute, 0};
+}
+
+SectionTime SectionTimeOf(const PickerTime& time) {
+  if (time == PickerTime{23, 59, 59}) return {TimeSection::kEndOfDayHour, 0};
+  return {static_cast<std::uint8_t>(time.hour), static_cast<std::uint8_t>(time.minute)};
+}
+
 std::string TimeSection::StartText() const {
   return TimeOfDayText(startHour(), startMinute());
 }

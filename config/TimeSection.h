@@ -29,6 +29,30 @@ struct TimeSection {
   std::string EndText() const;
 };
 
+// A time of day as a time picker holds it.
+struct PickerTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  bool operator==(const PickerTime&) const = default;
+};
+
+// The hour and minute a section time travels as.
+struct SectionTime {
+  std::uint8_t hour = 0;
+  std::uint8_t minute = 0;
+  bool operator==(const SectionTime&) const = default;
+};
+
+// What a section time shows in a time picker: hour 24 (the end of the day) shows 23:59:59, any
+// other hour hour:minute:00. A time no picker can hold shows the nearest one it can: an hour
+// above 24 the end of the day, a minute above 59 minute 59 of its hour.
+PickerTime PickerTimeOf(std::uint8_t hour, std::uint8_t minute);
+
+// How a picker's time travels: exactly 23:59:59 gives hour 24 and minute 0 (the end of the day),
+// any other time its hour and minute, the seconds dropped.
+SectionTime SectionTimeOf(const PickerTime& time);
+
 // A section time as the user sees it: "08:00", or "23:59:59" for hour 24 (its minute ignored).
 std::string TimeOfDayText(std::uint8_t hour, std::uint8_t minute);
 

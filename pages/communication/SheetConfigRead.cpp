@@ -6,23 +6,11 @@
 #include "pages/communication/CommunicationTexts.h"
 #include "shell/CMainSheet.h"
 #include "shell/MessageService.h"
+#include "shell/SheetSender.h"
 #include "sign/ConfigRead.h"
 
 namespace kestro {
 namespace {
-
-// Carries each step on the sheet's request path (a worker thread, the window repainting).
-class SheetSender : public RequestSender {
- public:
-  explicit SheetSender(CMainSheet& sheet) : sheet_(sheet) {}
-  LinkResult Send(const SignRequest& request, std::uint8_t* reply) override {
-    // None only when another request runs or the link went away: nothing was sent.
-    return sheet_.SendRequest(request, reply).value_or(kLinkRequestRefused);
-  }
-
- private:
-  CMainSheet& sheet_;
-};
 
 class SheetStore : public ConfigReadObserver {
  public:

@@ -1,0 +1,68 @@
+#include "sign/ClockCommands.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+#include "link/CommandPayload.h"
+#include "link/ReplyFrame.h"
+
+namespace kestro {
+namespace {
+
+constexpr std::size_t kClockBytes = 7;
+
+}  // namespace
+
+bool IsCalendarTime(const ClockTime& time) {
+  if (time.year < kClockYearMin || time.year > kClockYearMax) return false;
+  if (time.month < 1 || time.month > 12 || time.day < 1 || time.day > 31) return false;
+  const std::chrono::year_month_day date{std::chrono::year{time.year},
+                                         std::chrono::month{static_cast<unsigned>(time.month)},
+                                         std::chrono::day{static_cast<unsigned>(time.day)}};
+  return date.ok() && time.hour >= 0 && time.hour <= 23 && time.minute >= 0 &&
+         time.minute <= 59 && time.second >= 0 && time.second <= 59;
+}
+
+std::string ClockTimeText(const ClockTime& time) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.year, time.month,
+                time.day, time.hour, time.minute, time.second);
+  return text;
+}
+
+SignRequest ClockReadRequest() {
+  return {MakeCommandPayload("RBT"), static_cast<std::int32_t>(kReplyHeaderSize + kClockBytes)};
+}
+
+SignRequest ClockSetRequest(const ClockTime& time) {
+  const std::array<std::uint8_t, kClockBytes> data{
+      static_cast<std::uint8_t>(time.year >> 8), static_cast<std::uint8_t>(time.year),
+      static_cast<std::uint8_t>(time.month),     static_cast<std::uint8_t>(time.day),
+      static_cast<std::uint8_t>(time.hour),      static_cast<std::uint8_t>(time.minute),
+      static_cast<std::uint8_t>(time.second)};
+  return {MakeCommandPayload("WBT", data), 3};
+}
+
+ClockTime ClockTimeFromReply(const std::uint8_t* reply) {
+  const std::uint8_t* clock = reply + kReplyHeaderSize;
+  return {clock[0] << 8 | clock[1], clock[2], clock[3], clock[4], clock[5], clock[6]};
+}
+
+ClockReadOutcome ReadSignClock(RequestSender& sender) {
+  ClockReadOutcome outcome;
+  const SignRequest request = ClockReadRequest();
+  while (outcome.attempts < kClockReadAttempts) {
+    std::array<std::uint8_t, kReplyBufferSize> reply{};
+    outcome.result = sender.Send(request, reply.data());
+    if (outcome.result == kLinkRequestRefused) break;
+    ++outcome.attempts;
+    if (outcome.result == kLinkOk) {
+      outcome.time = ClockTimeFromReply(reply.data());
+      break;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace kestro

@@ -1,0 +1,66 @@
+#pragma once
+// The Base page in a sheet, offscreen, with its controls built and a recording link installed
+// (Unlinked() takes it away again): what every Base page test starts from. A test that needs
+// a newly created page per case makes a BasePageHarness of its own.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <memory>
+#include <string>
+
+#include "pages/base/CSetupPage.h"
+#include "shell/CMainSheet.h"
+#include "shell/FindControl.h"
+#include "tests/pages/base/BaseControlIds.h"
+#include "tests/shell/support/RecordingLink.h"
+#include "tests/shell/support/RecordingMessageService.h"
+
+namespace kestro::test {
+
+class BasePageHarness {
+ public:
+  BasePageHarness() : sheet(messages, QStringLiteral("KestroSetup")) {
+    sheet.AddPage(&page);
+    sheet.resize(670, 380);
+    sheet.show();
+    sheet.SetActivePage(&page);
+    auto owned = std::make_unique<RecordingLink>();
+    link = owned.get();
+    sheet.InstallLink(std::move(owned));
+  }
+
+  void Unlinked() {
+    sheet.DestroyLink();
+    link = nullptr;
+  }
+
+  template <typename T = QWidget>
+  T* Control(int id) {
+    T* control = FindControl<T>(&page, id);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control;
+  }
+  QComboBox* List(int id) { return Control<QComboBox>(id); }
+  QCheckBox* Box(int id) { return Control<QCheckBox>(id); }
+  QTimeEdit* Picker(int id) { return Control<QTimeEdit>(id); }
+  void Click(int id) { Control<QAbstractButton>(id)->click(); }
+  std::string Selected(int listId) { return List(listId)->currentText().toStdString(); }
+
+  // Stores a work block in the sheet as a configuration read does, which fills the page.
+  void Store(const std::array<std::uint8_t, 82>& block) { sheet.SetConfigBlock(block.data(), 82, 2); }
+
+  RecordingMessageService messages;
+  CMainSheet sheet;
+  CSetupPage page;  // after the sheet, so it goes first
+  RecordingLink* link = nullptr;
+};
+
+class BasePageFixture : public ::testing::Test, public BasePageHarness {};
+
+}  // namespace kestro::test
