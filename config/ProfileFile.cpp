@@ -1,136 +1,107 @@
 #include "config/ProfileFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
-#include <sstream>
-#include <vector>
 
 #include "config/DecimalText.h"
-
+#include "config/ProfileText.h"
 
 namespace kestro {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
+namespace fs = std::filesystem;
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
+enum class Found { kText, kMissing, kUnusable };
 
-// The file as lines, without their line ends; remembers whether it used CRLF.
-struct Lines {
-  std::vector<std::string> lines;
-  bool crlf = false;
+struct Contents {
+  Found found = Found::kMissing;
+  std::string text;
 };
 
-std::optional<Lines> ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  std::string text = buffer.str();
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  Lines result;
-  result.crlf = text.find("\r\n") != std::string::npos;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    result.lines.push_back(std::move(line));
-    start = end + 1;
+// The whole file, or why not. Never blocks on a pipe or reads past the limit.
+Contents ReadWhole(const std::string& path) {
+  Contents contents;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    contents.found = errno == ENOENT ? Found::kMissing : Found::kUnusable;
+    return contents;
   }
-  return result;
-}
-
-// "[name]" gives name; anything else gives nothing.
-std::optional<std::string_view> SectionName(std::string_view line) {
-  line = Trim(line);
-  if (line.size() < 2 || line.front() != '[') return std::nullopt;
-  const std::size_t close = line.find(']');
-  if (close == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
-}
-
-// "key = value" gives the key; a comment or a line without '=' gives nothing.
-std::optional<std::string_view> KeyName(std::string_view line) {
-  const std::string_view trimmed = Trim(line);
-  if (trimmed.empty() || trimmed.front() == ';') return std::nullopt;
-  const std::size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(0, equals));
-}
-
-std::string_view ValueOf(std::string_view line) {
-  std::string_view value = Trim(line.substr(line.find('=') + 1));
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
-// Positions of the section's header and of the key's line, as far as they exist.
-struct Place {
-  std::optional<std::size_t> section;
-  std::optional<std::size_t> key;
-  std::size_t sectionEnd = 0;  // one past the section's last key line
-};
-
-Place Find(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
-  Place place;
-  bool inside = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (auto name = SectionName(lines[i])) {
-      if (inside) break;  // the first section of that name is the one that counts
-      inside = SameName(*name, section);
-      if (inside) {
-        place.section = i;
-        place.sectionEnd = i + 1;
-      }
-      continue;
+  contents.found = Found::kUnusable;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      static_cast<std::uintmax_t>(info.st_size) <= kMaxProfileFileSize) {
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    bool failed = false;
+    // Up to the limit and one byte more, in case the file grew since it was measured.
+    while (!failed && got <= kMaxProfileFileSize) {
+      if (got == text.size()) text.resize(std::min<std::size_t>(got * 2 + 4096, kMaxProfileFileSize + 1));
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = true;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
     }
-    if (!inside) continue;
-    if (auto name = KeyName(lines[i])) {
-      place.sectionEnd = i + 1;
-      if (!place.key && SameName(*name, key)) place.key = i;
+    if (!failed && got <= kMaxProfileFileSize) {
+      text.resize(got);
+      contents.text = std::move(text);
+      contents.found = Found::kText;
     }
   }
-  return place;
+  ::close(fd);
+  return contents;
 }
 
-bool WriteWhole(const std::string& path, const Lines& content) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const char* end = content.crlf ? "\r\n" : "\n";
-    for (const std::string& line : content.lines) out << line << end;
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(n));
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
+  return true;
+}
+
+// Replaces the file at path with text: a temporary file beside it, flushed, then renamed over
+// it with the old file's permissions. A link is followed, so the file it leads to is replaced.
+bool ReplaceWhole(const std::string& path, std::string_view text) {
+  std::error_code ec;
+  fs::path target = path;
+  if (fs::is_symlink(target, ec)) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+  }
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  int fd = -1;
+  std::string temporary;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = target.string() + "." + std::to_string(::getpid()) + "-" +
+                std::to_string(attempt) + ".tmp";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, text);
+  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+  if (ok) ok = ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
     return false;
+  }
+  // The rename itself on disk, so a crash right after it keeps the new file.
+  const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
   return true;
 }
@@ -139,37 +110,29 @@ bool WriteWhole(const std::string& path, const Lines& content) {
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-  const auto content = ReadLines(path_);
-  if (!content) return std::string(defaultValue);
-  const Place place = Find(content->lines, section, key);
-  if (!place.key) return std::string(defaultValue);
-  return std::string(ValueOf(content->lines[*place.key]));
+  const Contents contents = ReadWhole(path_);
+  if (contents.found != Found::kText) return std::string(defaultValue);
+  return ProfileValue(contents.text, section, key).value_or(std::string(defaultValue));
 }
 
 std::int32_t ProfileFile::GetInt(std::string_view section, std::string_view key,
                                  std::int32_t defaultValue) const {
-  const auto content = ReadLines(path_);
-  if (!content) return defaultValue;
-  const Place place = Find(content->lines, section, key);
-  if (!place.key) return defaultValue;
-  return DecimalValue(ValueOf(content->lines[*place.key]));
+  const Contents contents = ReadWhole(path_);
+  if (contents.found != Found::kText) return defaultValue;
+  const auto value = ProfileValue(contents.text, section, key);
+  return value ? DecimalValue(*value) : defaultValue;
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) const {
-  Lines content = ReadLines(path_).value_or(Lines{});
-  const std::string line = std::string(key) + "=" + std::string(value);
-  const Place place = Find(content.lines, section, key);
-  if (place.key) {
-    content.lines[*place.key] = line;
-  } else if (place.section) {
-    content.lines.insert(content.lines.begin() + static_cast<std::ptrdiff_t>(place.sectionEnd),
-                         line);
-  } else {
-    content.lines.push_back("[" + std::string(section) + "]");
-    content.lines.push_back(line);
+  if (!IsProfileWritable(section) || !IsProfileWritable(key) || !IsProfileWritable(value)) {
+    return false;
   }
-  return WriteWhole(path_, content);
+  const Contents contents = ReadWhole(path_);
+  if (contents.found == Found::kUnusable) return false;
+  const std::string text = WithProfileValue(contents.text, section, key, value);
+  if (text.size() > kMaxProfileFileSize) return false;
+  return ReplaceWhole(path_, text);
 }
 
 }  // namespace kestro

@@ -142,7 +142,21 @@ def state_seeds():
     write(t, "not-ours", b'{"name": "x", "list": [1, 2, {"a": null}]}')
 
 
+def profile_seeds():
+    t = "profile_text_fuzz"
+    written = (b"[Communications]\nType=3\n[BlueTooth]\nHost= \nDevice= \n[RS232]\n"
+               b"Port=/dev/ttyUSB0\nDelay=50\n[NewWork]\nIP=192.168.2.1\nPort=8000\n")
+    # byte 0: key (0-7) and value (times 8): see the harness.
+    write(t, "as-written", bytes([3]) + written)
+    write(t, "windows", bytes([5 + 8 * 4]) + b"\xEF\xBB\xBF; from a PC\r\n" +
+          written.replace(b"\n", b"\r\n").replace(b"Type=3", b"TYPE = \"1\" "))
+    write(t, "no-final-line-end", bytes([4 + 8 * 3]) + written.rstrip(b"\n"))
+    write(t, "binary", bytes([0]) + b"\x00\xff[RS232\r\r]\n=\n[rs232]\nport=COM1\x00\n")
+    write(t, "empty", bytes([6 + 8 * 5]))
+
+
 if __name__ == "__main__":
+    profile_seeds()
     sim_seeds()
     reply_scan_seeds()
     block_seeds()
