@@ -7,14 +7,12 @@
 #include "cli/ExitCodes.h"
 #include "cli/RadarValue.h"
 #include "cli/Report.h"
-#include "link/ReplyFrame.h"
+#include "cli/SettingSend.h"
 #include "sign/LinkSender.h"
 #include "sign/RadarCommands.h"
 
 namespace kestro::cli {
 namespace {
-
-constexpr std::size_t kStatusByte = 2;
 
 struct SetRadarArguments {
   std::string setting;
@@ -37,18 +35,7 @@ int RunSetRadar(const SetRadarArguments& args, const ConnectionOptions& connecti
   auto open = OpenConnectionOrSay(connection);
   if (!open) return kExitUsage;
   LinkSender sender(*open->link);
-  std::uint8_t reply[kReplyBufferSize] = {};
-  const LinkResult result = sender.Send(RadarSettingRequest(*setting, *value), reply);
-  if (result != kLinkOk) {
-    PrintLinkFailure(result);
-    return kExitLinkFailure;
-  }
-  // The desktop tool does not look at the status; a script must not take a refusal for success.
-  if (reply[kStatusByte] != 0) {
-    PrintLinkFailure(kLinkNotAccepted, reply[kStatusByte]);
-    return kExitLinkFailure;
-  }
-  return kExitOk;
+  return SendSettingAndSay(sender, RadarSettingRequest(*setting, *value));
 }
 
 }  // namespace

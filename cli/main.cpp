@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/ClockCommand.h"
 #include "cli/Command.h"
 #include "cli/Connection.h"
 #include "cli/DownloadCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/SetBaseCommands.h"
 #include "cli/SetRadarCommand.h"
 #include "link/Socket.h"
 
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
       "kestro: set up a speed display sign and probe it.\n"
       "  kestro --tcp 192.168.2.1 read                     print the sign's configuration\n"
       "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
+      "  kestro --tcp 192.168.2.1 set days mon,tue,sun     send the days of the week\n"
+      "  kestro --tcp 192.168.2.1 clock set now            set the sign's clock\n"
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
   PrepareArguments(app);
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
   CLI::App* set = app.add_subcommand("set", "send one setting to the sign (set radar ...)");
   set->require_subcommand(1);
   commands.push_back(AddSetRadarCommand(*set, connection));
+  for (Command& command : AddSetBaseCommands(*set, connection)) commands.push_back(command);
+  for (Command& command : AddClockCommands(app, connection)) commands.push_back(command);
   commands.push_back(AddDownloadCommand(app, connection));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {

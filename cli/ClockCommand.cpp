@@ -1,0 +1,104 @@
+#include "cli/ClockCommand.h"
+
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cli/ExitCodes.h"
+#include "cli/Report.h"
+#include "cli/SettingSend.h"
+#include "sign/ClockCommands.h"
+#include "sign/LinkSender.h"
+
+namespace kestro::cli {
+namespace {
+
+struct ClockArguments {
+  bool json = false;
+  std::string when = "now";
+};
+
+ClockTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::optional<ClockTime> ClockFromText(const std::string& text) {
+  if (text == "now") return LocalNow();
+  ClockTime time;
+  char separator = 0;
+  int used = 0;
+  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year,
+                                 &time.month, &time.day, &separator, &time.hour, &time.minute,
+                                 &time.second, &used);
+  const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
+                     (separator == 'T' || separator == ' ');
+  if (!whole || !IsCalendarTime(time)) return std::nullopt;
+  return time;
+}
+
+int RunRead(const ClockArguments& args, const ConnectionOptions& connection) {
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+  const ClockReadOutcome outcome = ReadSignClock(sender);
+  if (!outcome.time) {
+    PrintLinkFailure(outcome.result);
+    return kExitLinkFailure;
+  }
+  const ClockTime& time = *outcome.time;
+  const bool valid = IsCalendarTime(time);
+  if (args.json) {
+    const nlohmann::ordered_json json = {
+        {"year", time.year},     {"month", time.month},   {"day", time.day},
+        {"hour", time.hour},     {"minute", time.minute}, {"second", time.second},
+        {"text", ClockTimeText(time)}, {"valid", valid}, {"attempts", outcome.attempts}};
+    std::cout << json.dump(2) << "\n";
+  } else if (valid) {
+    std::cout << ClockTimeText(time) << "\n";
+  }
+  if (!valid) {
+    std::cout.flush();
+    std::cerr << "kestro: the sign reported an invalid date: " << ClockTimeText(time) << "\n";
+    return kExitLinkFailure;
+  }
+  return kExitOk;
+}
+
+int RunSet(const ClockArguments& args, const ConnectionOptions& connection) {
+  const auto time = ClockFromText(args.when);
+  if (!time) {
+    std::cerr << "kestro: clock set: '" << args.when
+              << "' is not now or a date and time YYYY-MM-DDTHH:MM:SS from 1900 to 9999\n";
+    return kExitUsage;
+  }
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+  return SendSettingAndSay(sender, ClockSetRequest(*time));
+}
+
+}  // namespace
+
+std::vector<Command> AddClockCommands(CLI::App& app, const ConnectionOptions& connection) {
+  auto args = std::make_shared<ClockArguments>();
+  CLI::App* clock = app.add_subcommand("clock", "read or set the sign's clock");
+  clock->require_subcommand(1);
+  CLI::App* read = clock->add_subcommand(
+      "read", "print the sign's clock as YYYY-MM-DDTHH:MM:SS (three attempts, as the page makes)");
+  read->add_flag("--json", args->json,
+                 "print one JSON object: year, month, day, hour, minute, second, text, valid");
+  CLI::App* set = clock->add_subcommand("set", "set the sign's clock");
+  set->add_option("WHEN", args->when,
+                  "now (this computer's local time; the default) or YYYY-MM-DDTHH:MM:SS");
+  return {Command{read, [args, &connection] { return RunRead(*args, connection); }},
+          Command{set, [args, &connection] { return RunSet(*args, connection); }}};
+}
+
+}  // namespace kestro::cli
