@@ -6,7 +6,9 @@
 #include <string>
 
 #include "cli/FieldText.h"
+#include "config/ListText.h"
 #include "link/Bytes.h"
+#include "sign/BaseCommands.h"
 
 namespace kestro::cli {
 namespace {
@@ -28,6 +30,12 @@ void HexLines(std::ostream& out, const std::array<std::uint8_t, N>& bytes) {
 
 std::string Number(unsigned value) {
   return std::to_string(value);
+}
+
+// "15 (1.5 S)": tenths of a second, with the Base page's list text when the list has one.
+std::string OutputTime(unsigned tenths) {
+  if (tenths < kOutputTimeMin || tenths > kOutputTimeMax) return Number(tenths);
+  return Number(tenths) + " (" + OutputTimeText(static_cast<int>(tenths)) + ")";
 }
 
 std::string SectionText(const TimeSection& section, bool withTimes) {
@@ -65,9 +73,9 @@ void PrintBlock(std::ostream& out, const WorkBlock& block) {
   Line(out, "limitMode", NamedNumberText(NamedField::LimitMode, block.limitMode()));
   Line(out, "redMode", NamedNumberText(NamedField::RedMode, block.redMode()));
   Line(out, "greenMode", NamedNumberText(NamedField::GreenMode, block.greenMode()));
-  Line(out, "redTime", Number(block.redTime()));
-  Line(out, "greenTime", Number(block.greenTime()));
-  Line(out, "thirdTime", Number(block.thirdTime()));
+  Line(out, "redTime", OutputTime(block.redTime()));
+  Line(out, "greenTime", OutputTime(block.greenTime()));
+  Line(out, "thirdTime", OutputTime(block.thirdTime()));
   Line(out, "brightnessMode", NamedNumberText(NamedField::BrightnessMode, block.brightnessMode()));
   Line(out, "brightnessLevel", Number(block.brightnessLevel()));
   Line(out, "redLow", Number(block.redLow()));

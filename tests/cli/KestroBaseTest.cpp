@@ -99,7 +99,7 @@ TEST_F(KestroBaseTest, SettingsReachTheSignsState) {
        {"  weekDays          Mon on  Tue on  Wed off  Thu off  Fri off  Sat off  Sun on\n",
         "  Item1             on   08:00 - 23:59:59  limit 30\n",
         "  Item3             off  00:00 - 00:00  limit 0\n", "  Other             on   limit 120\n",
-        "  greenMode         2 (Flash)\n", "  greenTime         15\n",
+        "  greenMode         2 (Flash)\n", "  greenTime         15 (1.5 S)\n",
         "  brightnessMode    2 (Auto)\n", "  brightnessLevel   70\n"}) {
     EXPECT_NE(read.out.find(line), std::string::npos) << line << "in:\n" << read.out;
   }
