@@ -4,21 +4,31 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QWidget>
 #include <thread>
 
 namespace kestro {
 
 namespace {
 
-// Drops user input for as long as it is installed on the application.
+// Drops user input for as long as it is installed on the application, except what the
+// exceptions let through.
 class InputBlocker : public QObject {
  public:
-  InputBlocker() { qApp->installEventFilter(this); }
+  explicit InputBlocker(const BusyExceptions* except = nullptr) : except_(except) {
+    qApp->installEventFilter(this);
+  }
   ~InputBlocker() override { qApp->removeEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
+    if (except_ != nullptr && IsUserInput(event->type())) return !LetThrough(watched, event);
+    return IsUserInput(event->type()) || QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static bool IsUserInput(QEvent::Type type) {
+    switch (type) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -34,16 +44,28 @@ class InputBlocker : public QObject {
       case QEvent::Close:  // the title bar's close box: the dialog must outlive the request
         return true;
       default:
-        return QObject::eventFilter(watched, event);
+        return false;
     }
   }
+
+  // Widgets decide; the platform window in front of them passes everything on to them.
+  bool LetThrough(QObject* watched, QEvent* event) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return event->type() != QEvent::Shortcut;
+    if (!except_->window->isAncestorOf(widget) && widget != except_->window) return true;
+    if (event->type() == QEvent::Close) {
+      event->ignore();  // a close event starts accepted: dropped alone, it still closes
+      if (widget == except_->window && except_->onClose) except_->onClose();
+      return false;
+    }
+    return except_->open != nullptr &&
+           (widget == except_->open || except_->open->isAncestorOf(widget));
+  }
+
+  const BusyExceptions* except_;
 };
 
-}  // namespace
-
-LinkResult RunWhileBusy(const std::function<LinkResult()>& work) {
-  InputBlocker blocker;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+LinkResult RunOnWorker(const std::function<LinkResult()>& work) {
   QEventLoop loop;
   LinkResult result = kLinkOk;
   std::thread worker([&] {
@@ -53,6 +75,24 @@ LinkResult RunWhileBusy(const std::function<LinkResult()>& work) {
   });
   loop.exec();
   worker.join();
+  return result;
+}
+
+}  // namespace
+
+LinkResult RunWhileBusy(const std::function<LinkResult()>& work) {
+  InputBlocker blocker;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const LinkResult result = RunOnWorker(work);
+  QApplication::restoreOverrideCursor();
+  return result;
+}
+
+LinkResult RunWhileBusy(const std::function<LinkResult()>& work, const BusyExceptions& except) {
+  InputBlocker blocker(&except);
+  // The arrow stays: Cancel can be clicked.
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const LinkResult result = RunOnWorker(work);
   QApplication::restoreOverrideCursor();
   return result;
 }

@@ -16,4 +16,14 @@ namespace kestro {
 // input to every window of the tool is dropped (clicks, keys, close requests).
 LinkResult RunWhileBusy(const std::function<LinkResult()>& work);
 
+// What a long run (the download) still lets through: input to one control (its Cancel) and to
+// the other windows it opens meanwhile (its message boxes); a request to close window calls
+// onClose instead of closing it.
+struct BusyExceptions {
+  QWidget* window = nullptr;
+  QWidget* open = nullptr;
+  std::function<void()> onClose;
+};
+LinkResult RunWhileBusy(const std::function<LinkResult()>& work, const BusyExceptions& except);
+
 }  // namespace kestro

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes and the folder browser, behind one small interface: the tool shows them through
 // QtMessageService, tests through a recorder that keeps what was shown and answers the folder
-// browser itself. Every message box has one button, OK.
+// browser itself. Every message box has one button, OK; only Ask puts a question with Yes and No.
 
 #include <QString>
 #include <optional>
@@ -16,6 +16,9 @@ class MessageService {
 
   // A modal message box owned by owner; returns once the user pressed OK.
   virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption) = 0;
+
+  // A modal question with Yes and No owned by owner; true for Yes.
+  virtual bool Ask(QWidget* owner, const QString& text, const QString& caption) = 0;
 
   // The folder browser; none when the user cancelled.
   virtual std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) = 0;

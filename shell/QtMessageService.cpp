@@ -10,6 +10,12 @@ void QtMessageService::ShowMessage(QWidget* owner, const QString& text, const QS
   box.exec();
 }
 
+bool QtMessageService::Ask(QWidget* owner, const QString& text, const QString& caption) {
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> QtMessageService::BrowseForFolder(QWidget* owner, const QString& title) {
   const QString folder = QFileDialog::getExistingDirectory(owner, title);
   if (folder.isEmpty()) return std::nullopt;

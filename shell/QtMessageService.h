@@ -8,6 +8,7 @@ namespace kestro {
 class QtMessageService : public MessageService {
  public:
   void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override;
+  bool Ask(QWidget* owner, const QString& text, const QString& caption) override;
   std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override;
 };
 

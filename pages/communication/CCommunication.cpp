@@ -20,6 +20,7 @@
 #include "pages/common/ListSelect.h"
 #include "pages/communication/Ipv4AddressField.h"
 #include "pages/communication/LinkSettings.h"
+#include "pages/communication/PageDownload.h"
 #include "pages/communication/PortListBox.h"
 #include "pages/communication/SettingsFilePath.h"
 #include "pages/communication/SheetConfigRead.h"
@@ -72,6 +73,11 @@ void CCommunication::CreateControls(QWidget* body) {
   connect(ui_->disconnect, &QPushButton::clicked, this, &CCommunication::OnDisconnect);
   connect(ui_->readConfig, &QPushButton::clicked, this, &CCommunication::OnReadConfig);
   connect(ui_->portList, &PortListBox::aboutToOpen, this, &CCommunication::RefreshPortList);
+  download_ = new PageDownload(*this, {ui_->storeFolder, ui_->downLoad, ui_->fileProgressLabel,
+                                       ui_->fileProgress, ui_->totalProgressLabel,
+                                       ui_->totalProgress, ui_->cancelDownload});
+  connect(ui_->storePath, &QPushButton::clicked, this, &CCommunication::OnStorePath);
+  connect(ui_->downLoad, &QPushButton::clicked, this, &CCommunication::OnDownLoad);
 }
 
 void CCommunication::OnInitDialog() {
@@ -257,6 +263,18 @@ void CCommunication::OnDisconnect() {
 
 void CCommunication::OnReadConfig() {
   ReadConfigIntoSheet(*Sheet(), this);
+}
+
+void CCommunication::OnStorePath() {
+  download_->OnStorePath();
+}
+
+void CCommunication::OnDownLoad() {
+  download_->OnDownLoad();
+}
+
+bool CCommunication::Downloading() const {
+  return download_ != nullptr && download_->Running();
 }
 
 void CCommunication::FillFromBlock() {}

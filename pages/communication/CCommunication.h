@@ -25,6 +25,8 @@ class Dialog133;
 
 namespace kestro {
 
+class PageDownload;
+
 // The serial devices the port list offers; ListSerialPorts by default.
 using SerialPortLister = std::function<std::vector<std::string>()>;
 
@@ -56,6 +58,11 @@ class CCommunication : public SheetPage {
   void OnConnection();
   void OnDisconnect();
   void OnReadConfig();
+  void OnStorePath();
+  void OnDownLoad();
+
+  // True while a download runs.
+  bool Downloading() const;
 
  protected:
   void CreateControls(QWidget* body) override;
@@ -77,6 +84,7 @@ class CCommunication : public SheetPage {
   HostType hostType_ = HostType::BlueTooth;
   OwnedSocket socket_;
   std::unique_ptr<SerialPort> serialPort_;
+  PageDownload* download_ = nullptr;  // a child of the page
 };
 
 }  // namespace kestro

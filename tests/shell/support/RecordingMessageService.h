@@ -1,6 +1,6 @@
 #pragma once
 // A message service for tests: keeps every message shown and answers the folder browser with
-// a prepared folder (or a cancel).
+// a prepared folder (or a cancel) and a question with a prepared answer.
 
 #include <QString>
 #include <optional>
@@ -21,6 +21,11 @@ class RecordingMessageService : public MessageService {
   void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override {
     messages.push_back({text, caption, owner});
   }
+  bool Ask(QWidget* owner, const QString& text, const QString& caption) override {
+    (void)owner;
+    questions.push_back({text, caption, owner});
+    return askAnswer;
+  }
   std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override {
     (void)owner;
     folderTitles.push_back(title);
@@ -28,6 +33,8 @@ class RecordingMessageService : public MessageService {
   }
 
   std::vector<ShownMessage> messages;
+  std::vector<ShownMessage> questions;
+  bool askAnswer = true;
   std::vector<QString> folderTitles;
   std::optional<QString> folderAnswer;  // none: the user cancels
 };
