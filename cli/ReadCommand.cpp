@@ -71,9 +71,7 @@ int RunRead(const ReadArguments& args, const ConnectionOptions& connection) {
   const ConfigReadOutcome outcome = ReadConfiguration(sender, printer);
   if (args.json) {
     if (outcome.result != kLinkOk) {
-      printer.Json()["error"] = {{"code", outcome.result},
-                                 {"text", LinkErrorText(outcome.result)},
-                                 {"meaning", LinkResultMeaning(outcome.result)}};
+      printer.Json()["error"] = LinkFailureJson(outcome.result);
     }
     std::cout << printer.Json().dump(2) << "\n";
   }

@@ -16,6 +16,13 @@ void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status) {
   std::cerr << "\n";
 }
 
+nlohmann::ordered_json LinkFailureJson(LinkResult result, std::optional<std::uint8_t> status) {
+  nlohmann::ordered_json json = {
+      {"code", result}, {"text", LinkErrorText(result)}, {"meaning", LinkResultMeaning(result)}};
+  if (status) json["status"] = *status;
+  return json;
+}
+
 std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options) {
   std::string error;
   auto open = OpenConnection(options, error);

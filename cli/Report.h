@@ -3,6 +3,7 @@
 // one "kestro: ..." line on standard error, as for a bad argument.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "cli/Connection.h"
@@ -13,6 +14,11 @@ namespace kestro::cli {
 // "kestro: Error 0X42: no complete reply arrived"; when the sign refused, its status value too:
 // "kestro: Error 0X48: the sign answered with a nonzero status (status 0x05)".
 void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status = std::nullopt);
+
+// The same for --json output: {"code": 66, "text": "Error 0X42", "meaning": "..."}, with
+// "status": 5 when the sign refused.
+nlohmann::ordered_json LinkFailureJson(LinkResult result,
+                                       std::optional<std::uint8_t> status = std::nullopt);
 
 // OpenConnection, and on failure one "kestro: ..." line on standard error.
 std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options);

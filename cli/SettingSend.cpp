@@ -8,22 +8,20 @@
 #include "sign/ConfigRead.h"
 
 namespace kestro::cli {
-namespace {
-
-constexpr std::size_t kStatusByte = 2;
-
-}  // namespace
-
-int SendSettingAndSay(RequestSender& sender, const SignRequest& request) {
-  std::uint8_t reply[kReplyBufferSize] = {};
-  const LinkResult result = sender.Send(request, reply);
+int SendSettingAndSay(RequestSender& sender, const SignRequest& request, std::uint8_t* reply,
+                      LinkResult* failure) {
+  std::uint8_t own[kReplyBufferSize] = {};
+  std::uint8_t* into = reply != nullptr ? reply : own;
+  const LinkResult result = sender.Send(request, into);
   if (result != kLinkOk) {
+    if (failure != nullptr) *failure = result;
     PrintLinkFailure(result);
     return kExitLinkFailure;
   }
   // The desktop tool does not look at the status; a script must not take a refusal for success.
-  if (reply[kStatusByte] != 0) {
-    PrintLinkFailure(kLinkNotAccepted, reply[kStatusByte]);
+  if (into[kReplyStatusByte] != 0) {
+    if (failure != nullptr) *failure = kLinkNotAccepted;
+    PrintLinkFailure(kLinkNotAccepted, into[kReplyStatusByte]);
     return kExitLinkFailure;
   }
   return kExitOk;

@@ -1,6 +1,8 @@
 #pragma once
 // Sending one setting from kestro and telling a script how it went, the same for every "set".
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "config/WorkBlock.h"
@@ -8,10 +10,15 @@
 
 namespace kestro::cli {
 
+// Where a reply carries the sign's status: 0 when it carried the request out.
+inline constexpr std::size_t kReplyStatusByte = 2;
+
 // Sends the request and checks the reply's status byte: the desktop tool does not look at it,
 // but a script must not take a refusal for success. Prints the failure (Report.h) and gives
-// kExitLinkFailure, or kExitOk.
-int SendSettingAndSay(RequestSender& sender, const SignRequest& request);
+// kExitLinkFailure, or kExitOk. reply, when given, receives the reply (request.replyLength
+// bytes); failure, when given, the LinkResult of a failure (kLinkNotAccepted for a refusal).
+int SendSettingAndSay(RequestSender& sender, const SignRequest& request,
+                      std::uint8_t* reply = nullptr, LinkResult* failure = nullptr);
 
 // The sign's work block ("RW"), for a setting that keeps the parts it was not given; nothing,
 // with the failure printed, when it does not arrive.

@@ -12,7 +12,9 @@
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/SetBaseCommands.h"
+#include "cli/SetAdvancedCommand.h"
 #include "cli/SetRadarCommand.h"
+#include "cli/TestCommand.h"
 #include "link/Socket.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
       "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
       "  kestro --tcp 192.168.2.1 set days mon,tue,sun     send the days of the week\n"
       "  kestro --tcp 192.168.2.1 clock set now            set the sign's clock\n"
+      "  kestro --tcp 192.168.2.1 test photo               print the photo sensor's reading\n"
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
   PrepareArguments(app);
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
   for (Command& command : AddSetBaseCommands(*set, connection)) commands.push_back(command);
   for (Command& command : AddClockCommands(app, connection)) commands.push_back(command);
   commands.push_back(AddDownloadCommand(app, connection));
+  commands.push_back(AddSetCutSpeedCommand(*set, connection));
+  commands.push_back(AddSetLimitModeCommand(*set, connection));
+  commands.push_back(AddTestCommand(app, connection));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

@@ -1,0 +1,35 @@
+#include "cli/ArgumentText.h"
+
+#include <cctype>
+
+namespace kestro::cli {
+namespace {
+
+constexpr std::size_t kMaxDigits = 3;
+
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::uint8_t> NumberInRange(std::string_view text, int min, int max,
+                                          std::string& error) {
+  const bool digits = !text.empty() && text.size() <= kMaxDigits &&
+                      text.find_first_not_of("0123456789") == std::string_view::npos;
+  const int value = digits ? std::stoi(std::string(text)) : -1;
+  if (value < min || value > max) {
+    error = "'" + std::string(text) + "' is not a number from " + std::to_string(min) + " to " +
+            std::to_string(max);
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(value);
+}
+
+}  // namespace kestro::cli

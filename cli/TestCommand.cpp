@@ -1,0 +1,70 @@
+#include "cli/TestCommand.h"
+
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "cli/ExitCodes.h"
+#include "cli/Report.h"
+#include "cli/SettingSend.h"
+#include "link/ReplyFrame.h"
+#include "sign/AdvancedCommands.h"
+#include "sign/LinkSender.h"
+
+namespace kestro::cli {
+namespace {
+
+struct TestArguments {
+  CLI::App* display = nullptr;
+  bool json = false;
+};
+
+int RunDisplayTest(const ConnectionOptions& connection) {
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+  return SendSettingAndSay(sender, DisplayTestRequest());
+}
+
+int RunPhotoTest(bool json, const ConnectionOptions& connection) {
+  auto open = OpenConnectionOrSay(connection);
+  if (!open) return kExitUsage;
+  LinkSender sender(*open->link);
+  std::uint8_t reply[kReplyBufferSize] = {};
+  LinkResult failure = kLinkOk;
+  const int status = SendSettingAndSay(sender, PhotoTestRequest(), reply, &failure);
+  if (status != kExitOk) {
+    if (json && failure != kLinkOk) {
+      const auto status = failure == kLinkNotAccepted ? std::optional(reply[kReplyStatusByte])
+                                                      : std::nullopt;
+      std::cout << nlohmann::ordered_json{{"error", LinkFailureJson(failure, status)}}.dump(2)
+                << "\n";
+    }
+    return status;
+  }
+  const std::uint16_t reading = PhotoReadingOf(reply);
+  if (json) {
+    std::cout << nlohmann::ordered_json{{"photoSensor", reading}}.dump(2) << "\n";
+  } else {
+    std::cout << reading << "\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command AddTestCommand(CLI::App& app, const ConnectionOptions& connection) {
+  auto args = std::make_shared<TestArguments>();
+  CLI::App* test = app.add_subcommand("test", "run one of the sign's tests (display, photo)");
+  test->require_subcommand(1);
+  args->display = test->add_subcommand("display", "test the display panel (\"OTD\")");
+  CLI::App* photo =
+      test->add_subcommand("photo", "read the photo sensor (\"OTP\") and print its reading");
+  photo->add_flag("--json", args->json, "print {\"photoSensor\": N}");
+  return Command{test, [args, &connection] {
+                   if (args->display->parsed()) return RunDisplayTest(connection);
+                   return RunPhotoTest(args->json, connection);
+                 }};
+}
+
+}  // namespace kestro::cli
