@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/FieldText.h"
+#include "config/FactoryFields.h"
 #include "config/ValueNames.h"
 #include "link/Bytes.h"
 
@@ -43,13 +44,20 @@ Json SectionJson(int index, const TimeSection& section) {
 
 Json BlockJson(const FactoryBlock& block) {
   Json json = WithHex(block.bytes);
-  Named(json, "deviceType", NamedField::DeviceType, block.deviceType());
-  Named(json, "deviceColor", NamedField::DeviceColor, block.deviceColor());
-  Named(json, "maxRange", NamedField::MaxRange, block.maxRange());
-  Named(json, "symbol", NamedField::Symbol, block.symbol());
-  json["radarType"] = block.radarType();
-  json["enviLow"] = block.enviLow();
-  json["enviHigh"] = block.enviHigh();
+  Json labels = Json::object();
+  Json groups = Json::object();
+  for (const FactoryField& field : FactoryFields()) {
+    const std::string key(field.key);
+    if (field.names) {
+      Named(json, key, *field.names, field.value(block));
+    } else {
+      json[key] = field.value(block);
+    }
+    labels[key] = std::string(field.label);
+    if (!field.group.empty()) groups[std::string(field.group)].push_back(key);
+  }
+  json["labels"] = labels;
+  json["groups"] = groups;
   return json;
 }
 

@@ -2,6 +2,8 @@
 // The configuration blocks as JSON, for scripts: per block its bytes ("hex", as kestro raw
 // prints them), every named field as its number and, where the system names the value, the
 // name as "<field>Name". Letter fields (direction, speedUnit) are numbers too: 75 is 'K'.
+// The factory block adds how the system shows its fields: "labels" (key to display name,
+// "deviceType": "Devict Type") and "groups" ("Display" and "Photosensitive", each a list of keys).
 
 #include <nlohmann/json.hpp>
 

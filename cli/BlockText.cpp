@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/FieldText.h"
+#include "config/FactoryFields.h"
 #include "config/ListText.h"
 #include "link/Bytes.h"
 #include "sign/BaseCommands.h"
@@ -48,13 +49,21 @@ std::string SectionText(const TimeSection& section, bool withTimes) {
 
 void PrintBlock(std::ostream& out, const FactoryBlock& block) {
   out << "Factory\n";
-  Line(out, "deviceType", NamedNumberText(NamedField::DeviceType, block.deviceType()));
-  Line(out, "deviceColor", NamedNumberText(NamedField::DeviceColor, block.deviceColor()));
-  Line(out, "maxRange", NamedNumberText(NamedField::MaxRange, block.maxRange()));
-  Line(out, "symbol", NamedNumberText(NamedField::Symbol, block.symbol()));
-  Line(out, "radarType", Number(block.radarType()));
-  Line(out, "enviLow", Number(block.enviLow()));
-  Line(out, "enviHigh", Number(block.enviHigh()));
+  std::string_view group;
+  for (const FactoryField& field : FactoryFields()) {
+    if (field.group != group) {
+      group = field.group;
+      if (!group.empty()) out << "  " << group << "\n";
+    }
+    const std::uint16_t value = field.value(block);
+    const std::string text = field.names ? NamedNumberText(*field.names, static_cast<std::uint8_t>(value)) : Number(value);
+    // A grouped field stands two further in, its value in the same column as the others.
+    if (group.empty()) {
+      Line(out, field.label, text);
+    } else {
+      out << "    " << std::left << std::setw(kNameWidth - 2) << field.label << text << "\n";
+    }
+  }
   HexLines(out, block.bytes);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The configuration blocks as a person reads them: a heading ("Factory", "Work", "Radar"), one
 // line per named field with its value and, where the system names values, the name, then the
-// block's bytes in hex, 16 to a line.
+// block's bytes in hex, 16 to a line. The factory block's fields go by the system's display
+// names, under their groups ("Display", "Photosensitive").
 
 #include <ostream>
 

@@ -49,11 +49,17 @@ TEST_F(KestroSimTest, ReadPrintsTheFreshSignFieldByField) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const char* const lines[] = {
-      "Factory\n",
-      "  deviceType        2 (Led Panel)\n",
-      "  symbol            1 (Waring )\n",
-      "  enviLow           300\n",
-      "  enviHigh          900\n",
+      // The factory block's fields by their display names, in their groups.
+      "Factory\n"
+      "  Display\n"
+      "    Devict Type     2 (Led Panel)\n"
+      "    Device Color    2 (Two Color)\n"
+      "    Max Range       99 (Max 99)\n"
+      "    Symbol          1 (Waring )\n"
+      "  Radar Type        2\n"
+      "  Photosensitive\n"
+      "    ENVI Low        300\n"
+      "    ENVI High       900\n",
       "  bytes             02 02 63 01 00 02 00 00 2C 01 84 03 01 00 05 00\n"
       "                    31 32 33 34 00 00\n",
       "\nWork\n",
@@ -82,7 +88,15 @@ TEST_F(KestroSimTest, ReadJsonHoldsTheBlocksAsSent) {
   EXPECT_EQ(json.at("factory").at("hex"), SentBlockHex("RF"));
   EXPECT_EQ(json.at("work").at("hex"), SentBlockHex("RW"));
   EXPECT_EQ(json.at("radar").at("hex"), SentBlockHex("RR"));
+  EXPECT_EQ(json.at("factory").at("deviceType"), 2);
   EXPECT_EQ(json.at("factory").at("deviceTypeName"), "Led Panel");
+  EXPECT_EQ(json.at("factory").at("enviLow"), 300);
+  EXPECT_EQ(json.at("factory").at("labels").at("deviceType"), "Devict Type");
+  EXPECT_EQ(json.at("factory").at("labels").at("enviHigh"), "ENVI High");
+  EXPECT_EQ(json.at("factory").at("groups").at("Display"),
+            nlohmann::json({"deviceType", "deviceColor", "maxRange", "symbol"}));
+  EXPECT_EQ(json.at("factory").at("groups").at("Photosensitive"),
+            nlohmann::json({"enviLow", "enviHigh"}));
   EXPECT_EQ(json.at("work").at("sections").at(3).at("end"), "23:59:59");
   EXPECT_EQ(json.at("radar").at("range"), 8);
   EXPECT_EQ(json.at("radar").at("speedUnitName"), "KPH");
@@ -155,7 +169,7 @@ TEST_F(KestroSimTest, SilentRadarBlockPrintsTheFirstTwoThenTheError) {
   EXPECT_TRUE(Holds(run.out, "Factory\n")) << run.out;
   EXPECT_TRUE(Holds(run.out, "\nWork\n")) << run.out;
   EXPECT_TRUE(Holds(run.out, "  Item1             on   07:00 - 09:00  limit 30\n")) << run.out;
-  EXPECT_FALSE(Holds(run.out, "Radar")) << run.out;
+  EXPECT_FALSE(Holds(run.out, "\nRadar\n")) << run.out;
   EXPECT_EQ(run.err, "kestro: Error 0X42: no complete reply arrived\n");
 }
 
