@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "config/DecimalText.h"
+#include "config/ListText.h"
 
 namespace kestro {
 
@@ -23,14 +24,13 @@ std::uint8_t SelectedDecimalByte(const QComboBox* list) {
 QStringList ModeItems(NamedField field) {
   QStringList items;
   for (const ValueName& entry : ValueNames(field)) {
-    items << QStringLiteral("%1:%2").arg(entry.value).arg(
-                 QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size())));
+    items << QString::fromStdString(OutputModeText(entry.value, entry.name));
   }
   return items;
 }
 
 std::uint8_t ModeNumber(const QComboBox* list) {
-  return DecimalByteBeforeColon(list->currentText().toStdString());
+  return OutputModeFromText(list->currentText().toStdString());
 }
 
 }  // namespace kestro
