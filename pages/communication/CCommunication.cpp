@@ -11,8 +11,10 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "bluetooth/BluezPlatform.h"
 #include "config/DecimalText.h"
 #include "config/ProfileFile.h"
+#include "link/BluetoothConnect.h"
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
 #include "link/SerialPortList.h"
@@ -59,7 +61,10 @@ CCommunication::CCommunication(CommunicationSetup setup, QWidget* parent)
       settingsFile_(setup.settingsFile.empty() ? SettingsFilePath()
                                                : std::move(setup.settingsFile)),
       listPorts_(setup.listPorts ? std::move(setup.listPorts)
-                                 : SerialPortLister([] { return ListSerialPorts(); })) {}
+                                 : SerialPortLister([] { return ListSerialPorts(); })),
+      bluetooth_(setup.bluetooth ? std::move(setup.bluetooth)
+                                 : std::make_shared<BluezPlatform>()),
+      chooseDevices_(std::move(setup.chooseDevices)) {}
 
 CCommunication::~CCommunication() = default;
 
@@ -78,6 +83,11 @@ void CCommunication::CreateControls(QWidget* body) {
                                        ui_->totalProgress, ui_->cancelDownload});
   connect(ui_->storePath, &QPushButton::clicked, this, &CCommunication::OnStorePath);
   connect(ui_->downLoad, &QPushButton::clicked, this, &CCommunication::OnDownLoad);
+  bluetoothSearch_ = std::make_unique<BluetoothSearch>(*this, *bluetooth_, chooseDevices_,
+                                                       *ui_->radioList, *ui_->deviceList);
+  connect(ui_->findLocal, &QPushButton::clicked, this, [this] { bluetoothSearch_->OnFindLocal(); });
+  connect(ui_->searchDevice, &QPushButton::clicked, this,
+          [this] { bluetoothSearch_->OnSearchDevice(); });
 }
 
 void CCommunication::OnInitDialog() {
@@ -187,10 +197,8 @@ void CCommunication::OnConnection() {
   Sheet()->DestroyLink();
   switch (hostType_) {
     case HostType::BlueTooth:
-      // The device table is filled by "Search Kestro"; until a search found the sign it is
-      // empty, and there is nothing to connect to. Nothing is installed or written then.
-      Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
-      return;
+      if (!ConnectBlueTooth()) return;
+      break;
     case HostType::Rs232:
       ConnectSerial();
       break;
@@ -229,6 +237,32 @@ void CCommunication::ConnectNetWork() {
     // Says why, so a failed connection is not taken for a working one.
     Sheet()->ShowMessage(ConnectFailedText(address, port, reason));
   }
+}
+
+bool CCommunication::ConnectBlueTooth() {
+  // The device table is filled by "Search Kestro"; until a search found the sign there is
+  // nothing to connect to.
+  const _RemoteBthDevInfo* device = bluetoothSearch_->SelectedDevice();
+  if (device == nullptr) {
+    Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
+    return false;
+  }
+  const BthAddress address = device->address;
+  std::string reason;
+  SocketHandle opened = kInvalidSocket;
+  RunWhileBusy([&] {
+    opened = ConnectBluetooth(address, &reason);
+    return kLinkOk;
+  });
+  socket_.Reset(opened);
+  if (socket_.Valid()) {
+    ShowConnected(true);
+  } else {
+    Sheet()->ShowMessage(QStringLiteral("Cannot connect to %1: %2")
+                             .arg(bluetoothSearch_->SelectedDeviceText(),
+                                  QString::fromStdString(reason)));
+  }
+  return true;
 }
 
 void CCommunication::InstallLink() {

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "bluetooth/BluetoothPlatform.h"
 #include "link/SerialPort.h"
 #include "link/Socket.h"
+#include "pages/communication/BluetoothSearch.h"
 #include "pages/communication/CommunicationTexts.h"
 #include "pages/communication/HostType.h"
 #include "shell/SheetPage.h"
@@ -33,6 +35,8 @@ using SerialPortLister = std::function<std::vector<std::string>()>;
 struct CommunicationSetup {
   std::string settingsFile;    // empty: SettingsFilePath()
   SerialPortLister listPorts;  // empty: the machine's serial devices
+  std::shared_ptr<BluetoothPlatform> bluetooth;  // empty: BlueZ
+  DeviceChooser chooseDevices;                   // empty: the selection dialog
 };
 
 class CCommunication : public SheetPage {
@@ -46,6 +50,8 @@ class CCommunication : public SheetPage {
 
   HostType GetHostType() const { return hostType_; }
   const std::string& SettingsFile() const { return settingsFile_; }
+  // "Find Local", "Search Kestro" and their tables; exists once the page's controls do.
+  BluetoothSearch* Bluetooth() const { return bluetoothSearch_.get(); }
 
   // Writes the link parameters from the controls into the settings file; a failed write is
   // ignored.
@@ -76,10 +82,15 @@ class CCommunication : public SheetPage {
   void ShowConnected(bool connected);
   void ConnectSerial();
   void ConnectNetWork();
+  // False when there is no device to connect to (nothing is installed or written then).
+  bool ConnectBlueTooth();
   void InstallLink();
 
   std::string settingsFile_;
   SerialPortLister listPorts_;
+  std::shared_ptr<BluetoothPlatform> bluetooth_;
+  DeviceChooser chooseDevices_;
+  std::unique_ptr<BluetoothSearch> bluetoothSearch_;
   std::unique_ptr<Ui::Dialog133> ui_;
   HostType hostType_ = HostType::BlueTooth;
   OwnedSocket socket_;

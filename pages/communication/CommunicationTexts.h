@@ -9,6 +9,9 @@ inline constexpr const char* kComOpenFailedText = "Com Open Failed";
 inline constexpr const char* kPleaseFindKestroText = "Please Find Kestro";
 inline constexpr const char* kReadConfigOkText = "Read Config OK";
 inline constexpr const char* kReadConfigErrorText = "Read Config Error";
+// UTF-8.
+inline constexpr const char* kFindLocalFirstText = "请先查找本机蓝牙设备";
+inline constexpr const char* kSelectDevicesInfoText = "我现在正在搜索周边的蓝牙设备，您别打扰我";
 inline constexpr const char* kEchoCaption = "Echo";
 inline constexpr const char* kWaringCaption = "Waring";
 

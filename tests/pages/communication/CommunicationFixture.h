@@ -24,6 +24,7 @@
 #include "pages/radar/CRadarPage.h"
 #include "shell/CMainSheet.h"
 #include "shell/FindControl.h"
+#include "tests/pages/communication/FakeBluetooth.h"
 #include "tests/shell/support/RecordingMessageService.h"
 #include "tests/support/TempFolder.h"
 
@@ -68,7 +69,7 @@ class CommunicationFixture : public ::testing::Test {
     auto radar = std::make_unique<CRadarPage>();
     auto advanced = std::make_unique<CAdvancedPage>();
     auto communication = std::make_unique<CCommunication>(
-        CommunicationSetup{settingsPath_, [this] { return ports_; }});
+        CommunicationSetup{settingsPath_, [this] { return ports_; }, bluetooth_, chooseDevices_});
     setupPage_ = setup.get();
     radarPage_ = radar.get();
     page_ = communication.get();
@@ -101,6 +102,9 @@ class CommunicationFixture : public ::testing::Test {
   TempFolder folder_{"kestro-comm"};
   std::string settingsPath_;
   std::vector<std::string> ports_;
+  // No radio unless a test adds one; the selection dialog unless a test answers it.
+  std::shared_ptr<FakeBluetooth> bluetooth_ = std::make_shared<FakeBluetooth>();
+  DeviceChooser chooseDevices_;
   RecordingMessageService messages_;
   CMainSheet sheet_{messages_, QStringLiteral("KestroSetup")};
   std::vector<std::unique_ptr<SheetPage>> pages_;

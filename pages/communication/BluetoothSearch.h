@@ -1,0 +1,62 @@
+#pragma once
+// "Find Local" and "Search Kestro" of the Communication page: the radio list 1052 and the
+// device list 1053 with their tables, filled through the Bluetooth platform. The tables are
+// replaced, never merged; a new "Find Local" leaves the device table and list as they were.
+
+#include <QComboBox>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bluetooth/BluetoothPlatform.h"
+#include "pages/communication/BluetoothTables.h"
+
+namespace kestro {
+
+class SheetPage;
+
+// Lets the user pick devices the radio can see; nothing when cancelled. Every device picked is
+// returned, paired or not.
+using DeviceChooser = std::function<std::optional<std::vector<RemoteDevice>>(
+    QWidget* owner, BluetoothPlatform& platform, const std::string& radio)>;
+
+// The selection dialog (CBthSelectDialog), run modally.
+std::optional<std::vector<RemoteDevice>> ChooseDevicesInDialog(QWidget* owner,
+                                                               BluetoothPlatform& platform,
+                                                               const std::string& radio);
+
+class BluetoothSearch {
+ public:
+  BluetoothSearch(SheetPage& page, BluetoothPlatform& platform, DeviceChooser chooser,
+                  QComboBox& radioList, QComboBox& deviceList);
+
+  void OnFindLocal();
+  void OnSearchDevice();
+
+  // Fills RemoteDeviceTable from the chooser: only paired or remembered devices, names cut to
+  // 63 characters, each with its services enabled. The table's count.
+  std::int32_t SelectRemoteDevices(QWidget* owner, const std::string& radio);
+  // The number of the device's services, or -1.
+  std::int32_t EnableDeviceServices(_RemoteBthDevInfo& record);
+  void ClearRemoteDeviceTable();
+
+  // The device at the device list's selected position; nullptr when the table is empty or the
+  // list selects nothing in it.
+  const _RemoteBthDevInfo* SelectedDevice() const;
+  // Its item text, "SIGN-01 ( 00:12:6f:0a:bc:de )".
+  QString SelectedDeviceText() const;
+
+  std::vector<_LocalRadioInfo> LocalRadioTable;
+  std::vector<_RemoteBthDevInfo> RemoteDeviceTable;
+
+ private:
+  SheetPage& page_;
+  BluetoothPlatform& platform_;
+  DeviceChooser chooser_;
+  QComboBox& radioList_;
+  QComboBox& deviceList_;
+};
+
+}  // namespace kestro
