@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Arguments.h"
+#include "cli/BluetoothCommand.h"
 #include "cli/ClockCommand.h"
 #include "cli/Command.h"
 #include "cli/Connection.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   commands.push_back(AddSetCutSpeedCommand(*set, connection));
   commands.push_back(AddSetLimitModeCommand(*set, connection));
   commands.push_back(AddTestCommand(app, connection));
+  commands.push_back(AddBluetoothCommand(app));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

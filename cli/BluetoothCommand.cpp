@@ -1,0 +1,149 @@
+#include "cli/BluetoothCommand.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "bluetooth/BluetoothLists.h"
+#include "bluetooth/BluezPlatform.h"
+#include "cli/ExitCodes.h"
+
+namespace kestro::cli {
+namespace {
+
+constexpr int kMaxScanSeconds = 300;
+
+struct BluetoothArguments {
+  std::string radio;  // empty: the first
+  int scanSeconds = 0;
+  bool json = false;
+};
+
+// D-Bus wants an application object; kestro has none otherwise.
+QCoreApplication& Application() {
+  static int argc = 1;
+  static char name[] = "kestro";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+  return application;
+}
+
+int NoRadio(const BluetoothPlatform& platform) {
+  const std::string why = platform.LastError();
+  std::cerr << "kestro: no Bluetooth radio" << (why.empty() ? "" : ": " + why) << "\n";
+  return kExitUsage;
+}
+
+int RunRadios(const BluetoothArguments& args) {
+  Application();
+  BluezPlatform platform;
+  const auto radios = platform.FindRadios();
+  if (radios.empty() && !platform.LastError().empty()) return NoRadio(platform);
+  if (args.json) {
+    auto list = nlohmann::ordered_json::array();
+    for (const LocalRadio& radio : radios) {
+      list.push_back({{"name", radio.name},
+                      {"address", FormatBthAddress(radio.address)},
+                      {"handle", radio.handle}});
+    }
+    std::cout << list.dump(2) << "\n";
+  } else {
+    for (const LocalRadio& radio : radios) std::cout << RadioItemText(radio) << "\n";
+  }
+  return kExitOk;
+}
+
+int RunDevices(const BluetoothArguments& args) {
+  Application();
+  BluezPlatform platform;
+  const auto radios = platform.FindRadios();
+  const LocalRadio* radio = radios.empty() ? nullptr : &radios.front();
+  if (!args.radio.empty()) {
+    BthAddress wanted = 0;
+    if (!ParseBthAddress(args.radio, wanted)) {
+      std::cerr << "kestro: --radio: bad address '" << args.radio << "'\n";
+      return kExitUsage;
+    }
+    radio = nullptr;
+    for (const LocalRadio& r : radios) {
+      if (r.address == wanted) radio = &r;
+    }
+    if (radio == nullptr && !radios.empty()) {
+      std::cerr << "kestro: no Bluetooth radio " << FormatBthAddress(wanted)
+                << " (kestro bluetooth radios lists them)\n";
+      return kExitUsage;
+    }
+  }
+  if (radio == nullptr) return NoRadio(platform);
+
+  std::set<BthAddress> seen;
+  if (args.scanSeconds > 0) {
+    const bool started = platform.StartDiscovery(
+        radio->handle, [&seen](const RemoteDevice& device) { seen.insert(device.address); });
+    if (!started) {
+      std::cerr << "kestro: cannot search: " << platform.LastError() << "\n";
+      return kExitUsage;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(args.scanSeconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    platform.StopDiscovery(radio->handle);
+  }
+  const auto known = platform.KnownDevices(radio->handle);
+  const auto devices = ListableDevices(known);
+  if (args.json) {
+    auto list = nlohmann::ordered_json::array();
+    for (const RemoteDevice& device : devices) {
+      list.push_back({{"name", device.name},
+                      {"address", FormatBthAddress(device.address)},
+                      {"paired", device.paired},
+                      {"bonded", device.bonded},
+                      {"trusted", device.trusted}});
+    }
+    std::cout << nlohmann::ordered_json{{"radio", RadioItemText(*radio)}, {"devices", list}}.dump(2)
+              << "\n";
+  } else {
+    for (const RemoteDevice& device : devices) std::cout << DeviceItemText(device) << "\n";
+  }
+  // Found but unusable: say so, so that a sign in range is not silently missing.
+  for (const RemoteDevice& device : known) {
+    if (!IsPairedOrRemembered(device) && seen.count(device.address) != 0) {
+      std::cerr << "seen, not paired (pair it first): " << DeviceItemText(device) << "\n";
+    }
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+Command AddBluetoothCommand(CLI::App& app) {
+  auto args = std::make_shared<BluetoothArguments>();
+  CLI::App* bluetooth = app.add_subcommand(
+      "bluetooth", "list the Bluetooth radios, or the devices a radio can connect to");
+  bluetooth->require_subcommand(1);
+  CLI::App* radios = bluetooth->add_subcommand(
+      "radios", "list this computer's Bluetooth radios: NAME(ADDRESS), as \"Find Local\" does");
+  radios->add_flag("--json", args->json, "print a JSON array");
+  CLI::App* devices = bluetooth->add_subcommand(
+      "devices",
+      "list the paired or remembered devices of a radio: NAME ( ADDRESS ), as \"Search Kestro\" "
+      "does; an ADDRESS goes to --bluetooth");
+  devices->add_option("--radio", args->radio, "the radio's address (default: the first radio)")
+      ->type_name("ADDRESS");
+  devices->add_option("--scan", args->scanSeconds, "search for devices in range this long first")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0, kMaxScanSeconds));
+  devices->add_flag("--json", args->json, "print one JSON object");
+  return Command{bluetooth, [args, radios, devices] {
+                   if (radios->parsed()) return RunRadios(*args);
+                   if (devices->parsed()) return RunDevices(*args);
+                   return kExitUsage;
+                 }};
+}
+
+}  // namespace kestro::cli
