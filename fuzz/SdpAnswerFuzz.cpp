@@ -2,6 +2,7 @@
 // search for the serial-port channel in the joined attribute lists.
 // Input: chunks, each a length byte followed by that many bytes of one answer PDU (transaction
 // ids 1, 2, ... as ConnectBluetooth asks them).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
