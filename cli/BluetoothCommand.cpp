@@ -24,14 +24,18 @@ struct BluetoothArguments {
   bool json = false;
 };
 
-// D-Bus wants an application object; kestro has none otherwise.
-QCoreApplication& Application() {
-  static int argc = 1;
-  static char name[] = "kestro";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
+// D-Bus wants an application object; kestro has none otherwise. It lives while one command runs,
+// and ends before the program does (a static one would outlive Qt's own statics).
+class Application {
+ public:
+  Application() : application_(argc_, argv_) {}
+
+ private:
+  int argc_ = 1;
+  char name_[7] = "kestro";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication application_;
+};
 
 int NoRadio(const BluetoothPlatform& platform) {
   const std::string why = platform.LastError();
@@ -40,7 +44,7 @@ int NoRadio(const BluetoothPlatform& platform) {
 }
 
 int RunRadios(const BluetoothArguments& args) {
-  Application();
+  Application application;
   BluezPlatform platform;
   const auto radios = platform.FindRadios();
   if (radios.empty() && !platform.LastError().empty()) return NoRadio(platform);
@@ -59,7 +63,7 @@ int RunRadios(const BluetoothArguments& args) {
 }
 
 int RunDevices(const BluetoothArguments& args) {
-  Application();
+  Application application;
   BluezPlatform platform;
   const auto radios = platform.FindRadios();
   const LocalRadio* radio = radios.empty() ? nullptr : &radios.front();
