@@ -1,6 +1,7 @@
 #include "cli/BluetoothCommand.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
 #include <iostream>
@@ -24,17 +25,31 @@ struct BluetoothArguments {
   bool json = false;
 };
 
-// D-Bus wants an application object; kestro has none otherwise. It lives while one command runs,
-// and ends before the program does (a static one would outlive Qt's own statics).
-class Application {
+// D-Bus wants an application object; kestro has none otherwise. The application, a connection
+// of our own to the system bus and the platform on it live while one command runs and end in
+// that order reversed, so the connection is closed while Qt is still whole.
+class Session {
  public:
-  Application() : application_(argc_, argv_) {}
+  Session()
+      : application_(argc_, argv_),
+        bus_(QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)),
+        platform(bus_.connection) {}
 
  private:
+  static constexpr const char* kBusName = "kestro-bluetooth";
+  struct Bus {
+    QDBusConnection connection;
+    ~Bus() { QDBusConnection::disconnectFromBus(QString::fromLatin1(kBusName)); }
+  };
+
   int argc_ = 1;
   char name_[7] = "kestro";
   char* argv_[2] = {name_, nullptr};
   QCoreApplication application_;
+  Bus bus_;
+
+ public:
+  BluezPlatform platform;  // declared last: made last, ends first
 };
 
 int NoRadio(const BluetoothPlatform& platform) {
@@ -44,8 +59,8 @@ int NoRadio(const BluetoothPlatform& platform) {
 }
 
 int RunRadios(const BluetoothArguments& args) {
-  Application application;
-  BluezPlatform platform;
+  Session session;
+  BluezPlatform& platform = session.platform;
   const auto radios = platform.FindRadios();
   if (radios.empty() && !platform.LastError().empty()) return NoRadio(platform);
   if (args.json) {
@@ -63,8 +78,8 @@ int RunRadios(const BluetoothArguments& args) {
 }
 
 int RunDevices(const BluetoothArguments& args) {
-  Application application;
-  BluezPlatform platform;
+  Session session;
+  BluezPlatform& platform = session.platform;
   const auto radios = platform.FindRadios();
   const LocalRadio* radio = radios.empty() ? nullptr : &radios.front();
   if (!args.radio.empty()) {
