@@ -2,7 +2,7 @@
 // The link between the tool and the sign. One interface, two implementations: CMyRs232 on a
 // serial port and CMyWinSocket on a connected stream socket (TCP or Bluetooth RFCOMM).
 // The operations stand in slot order. A link never opens or closes what it is given:
-// destroying it frees only the link. Operations never throw; they return a LinkResult.
+// destroying it settles the replies still owed (Settle) and frees only the link. Operations never throw; they return a LinkResult.
 
 #include <cstdint>
 
@@ -38,6 +38,12 @@ class CMyConnect {
   virtual LinkResult ReadFullReply(std::uint8_t* buffer, std::int32_t capacity,
                                    std::int32_t& length, std::int32_t timeMs) = 0;
   virtual LinkResult WaitOk(std::int32_t timeMs) = 0;
+
+  // Our own, after the slots: lets the replies the sign still owes for retried frames arrive
+  // and discards them (up to one attempt's wait and a margin), so that neither the next request
+  // nor the next program on the same line takes them. Links settle when destroyed; call it
+  // before closing what the link works on.
+  virtual void Settle() {}
 };
 
 }  // namespace kestro

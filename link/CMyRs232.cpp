@@ -16,13 +16,15 @@ class SerialWire final : public FrameWire {
 
   LinkResult SendFrame(const std::uint8_t* frame, std::size_t length) override {
     if (!port_) return kLinkShortWrite;
-    return port_->Write(frame, length) == static_cast<long>(length) ? kLinkOk : kLinkShortWrite;
+    if (port_->Write(frame, length) == static_cast<long>(length)) return kLinkOk;
+    return port_->HungUp() ? kLinkPortGone : kLinkShortWrite;
   }
 
   long Poll(std::uint8_t* buffer, std::size_t want) override {
     SleepMs(kSerialPollSleepMs);
     if (!port_) return kPollFailed;
     const long got = port_->Read(buffer, want);
+    if (got < 0 && port_->HungUp()) return kPollEnded;
     return got < 0 || got >= kSerialReadTooLong ? kPollFailed : got;
   }
 
@@ -30,9 +32,20 @@ class SerialWire final : public FrameWire {
   SerialIo* port_;
 };
 
-constexpr ExchangeSchedule kSerialSchedule{kSerialPolls, kSerialDrop};
+constexpr ExchangeSchedule kSerialSchedule{kSerialPolls, kSerialDrop, false,
+                                           std::chrono::milliseconds(kSerialPollSleepMs),
+                                           kLinkPortGone};
 
 }  // namespace
+
+CMyRs232::~CMyRs232() {
+  Settle();
+}
+
+void CMyRs232::Settle() {
+  SerialWire wire(port_);
+  owed_.Settle(wire);
+}
 
 void CMyRs232::SetSocket(SocketHandle) {}
 void CMyRs232::SetHandle(SerialIo* handle) {
@@ -50,7 +63,7 @@ LinkResult CMyRs232::Send(const std::uint8_t* payload, std::int32_t length) {
 LinkResult CMyRs232::Transact(const std::uint8_t* payload, std::int32_t length, std::uint8_t* reply,
                               std::int32_t n) {
   SerialWire wire(port_);
-  return RunTransact(wire, kSerialSchedule, delayMs_, payload, length, reply, n);
+  return RunTransact(wire, kSerialSchedule, delayMs_, owed_, payload, length, reply, n);
 }
 
 LinkResult CMyRs232::ReadReply(std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length,

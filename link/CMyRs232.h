@@ -2,9 +2,11 @@
 // The link on a serial port. Transact: up to three attempts; each writes the whole frame in one
 // write (67 when the port takes fewer bytes), sleeps the reply delay, then polls 20 times: sleep
 // 10 ms, read up to n + 2 bytes with the port's time-outs (68 when a read returns 600 bytes or
-// more, or fails), append, scan (two bytes dropped after a wrong length). Bytes left from an
-// earlier exchange are discarded before the first frame. A status-only reply that never comes
-// costs about four seconds.
+// more, or fails), append, scan (two bytes dropped after a wrong length). A device that has gone
+// away gives kLinkPortGone. Before the first frame the replies still owed for earlier retried
+// frames are let in and discarded, then whatever else is buffered (OwedReplies.h); destroying
+// the link does the same, so the next program on the line does not meet them. A status-only
+// reply that never comes costs about four seconds.
 //
 // The operations nothing in the tool calls:
 //  - Send: writes one frame, waits for nothing; 0 or 67 (71 for a payload that does not fit).
@@ -26,6 +28,11 @@ inline constexpr long kSerialReadTooLong = 600;  // a read this long ends the at
 
 class CMyRs232 final : public CMyConnect {
  public:
+  CMyRs232() = default;
+  CMyRs232(const CMyRs232&) = delete;
+  CMyRs232& operator=(const CMyRs232&) = delete;
+  ~CMyRs232() override;
+
   void SetSocket(SocketHandle socket) override;
   void SetHandle(SerialIo* handle) override;
   void SetDelay(std::int32_t milliseconds) override;
@@ -38,12 +45,15 @@ class CMyRs232 final : public CMyConnect {
   LinkResult ReadFullReply(std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length,
                            std::int32_t timeMs) override;
   LinkResult WaitOk(std::int32_t timeMs) override;
+  void Settle() override;
 
   std::int32_t Delay() const { return delayMs_; }
+  std::size_t OwedCount() const { return owed_.Count(); }
 
  private:
   SerialIo* port_ = nullptr;  // not owned
   std::int32_t delayMs_ = kDefaultReplyDelayMs;
+  OwedReplies owed_;
 };
 
 }  // namespace kestro

@@ -31,16 +31,40 @@ class SocketWire final : public FrameWire {
     return got < 0 || got >= kSocketReadTooLong ? kPollFailed : got;
   }
 
+  long ReadWhenReady(std::uint8_t* buffer, std::size_t want, const Deadline& until) override {
+    switch (SocketAwaitReadable(socket_, until)) {
+      case Readiness::kTimedOut: return 0;
+      case Readiness::kFailed: return kPollEnded;
+      case Readiness::kReadable: break;
+    }
+    const long got = SocketReceive(socket_, buffer, want);
+    if (got == 0) return kPollEnded;
+    return got < 0 || got >= kSocketReadTooLong ? kPollFailed : got;
+  }
+
  private:
   SocketHandle socket_;
 };
 
-constexpr ExchangeSchedule kSocketSchedule{kSocketPolls, kSocketDrop};
+constexpr ExchangeSchedule kFixedSchedule{kSocketPolls, kSocketDrop, false,
+                                          std::chrono::milliseconds(kSocketPollMs), {}};
+constexpr ExchangeSchedule kReadinessSchedule{kSocketPolls, kSocketDrop, true,
+                                              std::chrono::milliseconds(kSocketPollMs), {}};
 
 }  // namespace
 
+CMyWinSocket::~CMyWinSocket() {
+  Settle();
+}
+
 void CMyWinSocket::SetSocket(SocketHandle socket) {
   socket_ = socket;
+  if (socket_ != kInvalidSocket) SocketSetNoDelay(socket_);
+}
+
+void CMyWinSocket::Settle() {
+  SocketWire wire(socket_);
+  owed_.Settle(wire);
 }
 void CMyWinSocket::SetHandle(SerialIo*) {}
 void CMyWinSocket::SetDelay(std::int32_t milliseconds) {
@@ -55,7 +79,8 @@ LinkResult CMyWinSocket::Send(const std::uint8_t* payload, std::int32_t length) 
 LinkResult CMyWinSocket::Transact(const std::uint8_t* payload, std::int32_t length,
                                   std::uint8_t* reply, std::int32_t n) {
   SocketWire wire(socket_);
-  return RunTransact(wire, kSocketSchedule, delayMs_, payload, length, reply, n);
+  return RunTransact(wire, fixedSchedule_ ? kFixedSchedule : kReadinessSchedule, delayMs_, owed_,
+                     payload, length, reply, n);
 }
 
 LinkResult CMyWinSocket::ReadReply(std::uint8_t* buffer, std::int32_t capacity,

@@ -1,10 +1,16 @@
 #pragma once
 // The link on a connected stream socket (TCP or Bluetooth RFCOMM). Transact: up to three
 // attempts; each sends the frame, then in a second send 0x00 fill to the next multiple of 30
-// bytes (1 when either send fails), sleeps the reply delay, then polls 50 times: wait up to
-// 15 ms for the socket to become readable, recv up to n + 2 bytes (68 when recv fails), append,
-// scan (one byte dropped after a wrong length). Bytes left from an earlier exchange are
-// discarded before the first frame. A reply that never comes costs about 2.3 seconds.
+// bytes (1 when either send fails), then reads until the attempt's time is up: the reply delay
+// plus 50 polls of 15 ms. Each recv takes up to n + 2 bytes (68 when recv fails), appends and
+// scans (one byte dropped after a wrong length). A reply that never comes costs about 2.3 s.
+//  - The readiness wait (the default): recv as soon as bytes arrive, from the moment the frame
+//    is sent; at end of stream the attempt ends.
+//  - The fixed schedule (SetFixedSchedule(true)), for a sign that needs the pause: sleep the
+//    reply delay, then 50 polls, each waiting up to 15 ms for the socket to become readable.
+// Before the first frame the replies still owed for earlier retried frames are let in and
+// discarded, then whatever else is buffered (OwedReplies.h); destroying the link does the same.
+// The socket gets TCP_NODELAY, so the fill never waits for an acknowledgement.
 //
 // The operations nothing in the tool calls:
 //  - Send: one frame and its fill, waits for nothing; 0 or 1 (71 for a payload that does not fit).
@@ -29,6 +35,11 @@ inline constexpr long kSocketReadTooLong = 1500;
 
 class CMyWinSocket final : public CMyConnect {
  public:
+  CMyWinSocket() = default;
+  CMyWinSocket(const CMyWinSocket&) = delete;
+  CMyWinSocket& operator=(const CMyWinSocket&) = delete;
+  ~CMyWinSocket() override;
+
   void SetSocket(SocketHandle socket) override;
   void SetHandle(SerialIo* handle) override;
   void SetDelay(std::int32_t milliseconds) override;
@@ -41,13 +52,19 @@ class CMyWinSocket final : public CMyConnect {
   LinkResult ReadFullReply(std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length,
                            std::int32_t timeMs) override;
   LinkResult WaitOk(std::int32_t timeMs) override;
+  void Settle() override;
 
   SocketHandle Socket() const { return socket_; }
   std::int32_t Delay() const { return delayMs_; }
+  void SetFixedSchedule(bool fixed) { fixedSchedule_ = fixed; }
+  bool FixedSchedule() const { return fixedSchedule_; }
+  std::size_t OwedCount() const { return owed_.Count(); }
 
  private:
   SocketHandle socket_ = kInvalidSocket;  // not owned
   std::int32_t delayMs_ = kDefaultReplyDelayMs;
+  bool fixedSchedule_ = false;
+  OwedReplies owed_;
 };
 
 }  // namespace kestro

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <span>
+#include <vector>
 
 #include "link/CommandFrame.h"
 #include "link/WaitClock.h"
@@ -13,9 +14,82 @@ namespace {
 
 long PollInto(FrameWire& wire, std::uint8_t* buffer, std::size_t want) {
   const long got = wire.Poll(buffer, want);
-  if (got == kPollFailed) return got;
+  if (got == kPollFailed || got == kPollEnded) return got;
   return std::clamp<long>(got, 0, static_cast<long>(kPollBufferSize));
 }
+
+// The spare slots' readers: a peer that has gone is a failed read.
+long SparePoll(FrameWire& wire, std::uint8_t* buffer, std::size_t want) {
+  const long got = PollInto(wire, buffer, want);
+  return got == kPollEnded ? kPollFailed : got;
+}
+
+// One attempt's reading, on either schedule, and what the transaction has gathered so far.
+struct Attempt {
+  Attempt(FrameWire& w, const ExchangeSchedule& s, std::size_t expected, std::uint8_t* r)
+      : wire(w), schedule(s), n(expected), reply(r) {}
+
+  FrameWire& wire;
+  const ExchangeSchedule& schedule;
+  std::size_t n;
+  std::uint8_t* reply;
+  std::size_t wireLength = n + 2;
+  std::size_t received = 0;  // bytes that arrived in all attempts, for the owed count
+  LinkResult result = kLinkNoReply;
+  ReplyAccumulator acc;
+  std::array<std::uint8_t, kPollBufferSize> buffer;
+
+  std::size_t Want() const { return std::min(wireLength, acc.Space()); }
+
+  // Appends and scans; true when the reply is taken.
+  bool Take(long got) {
+    received += static_cast<std::size_t>(got);
+    acc.Append(buffer.data(), static_cast<std::size_t>(got));
+    return acc.Scan(n, schedule.drop, reply, result);
+  }
+
+  // Sleeps the reply delay, then polls; a peer that has gone adds nothing.
+  bool PollOnSchedule(std::int32_t delayMs) {
+    acc.Clear();
+    SleepMs(delayMs);
+    for (int poll = 0; poll < schedule.polls; ++poll) {
+      const long got = PollInto(wire, buffer.data(), Want());
+      if (got == kPollFailed) {
+        result = kLinkReadTooLong;
+        return false;
+      }
+      if (got == kPollEnded) {
+        if (schedule.peerGone) {
+          result = *schedule.peerGone;
+          return false;
+        }
+        continue;
+      }
+      if (Take(got)) return true;
+    }
+    return false;
+  }
+
+  // Reads as soon as bytes arrive, until the fixed schedule's attempt would have ended.
+  bool ReadAsBytesArrive(std::int32_t delayMs) {
+    acc.Clear();
+    const Deadline end = Deadline(std::chrono::milliseconds(std::max(delayMs, 0)) +
+                                  schedule.pollTime * schedule.polls);
+    for (;;) {
+      const long got = wire.ReadWhenReady(buffer.data(), Want(), end);
+      if (got == kPollFailed) {
+        result = kLinkReadTooLong;
+        return false;
+      }
+      if (got == kPollEnded) {
+        if (schedule.peerGone) result = *schedule.peerGone;
+        return false;
+      }
+      if (got > 0 && Take(std::min<long>(got, static_cast<long>(kPollBufferSize)))) return true;
+      if (got == 0 && end.Passed()) return false;
+    }
+  }
+};
 
 }  // namespace
 
@@ -27,37 +101,35 @@ bool RequestFits(const std::uint8_t* payload, std::int32_t length, const std::ui
 }
 
 LinkResult RunTransact(FrameWire& wire, const ExchangeSchedule& schedule, std::int32_t delayMs,
-                       const std::uint8_t* payload, std::int32_t length, std::uint8_t* reply,
-                       std::int32_t n) {
+                       OwedReplies& owed, const std::uint8_t* payload, std::int32_t length,
+                       std::uint8_t* reply, std::int32_t n) {
   if (!RequestFits(payload, length, reply, n)) return kLinkRequestRefused;
   std::array<std::uint8_t, kFrameBufferSize> frame{};
   const std::size_t frameLength =
       BuildCommandFrame(std::span(payload, static_cast<std::size_t>(length)), frame);
-  const std::size_t expected = static_cast<std::size_t>(n);
 
+  owed.Settle(wire);
   wire.DiscardStale();
-  ReplyAccumulator acc;
-  std::array<std::uint8_t, kPollBufferSize> buffer;
-  LinkResult result = kLinkNoReply;
-  for (int attempt = 0; attempt < kTransactAttempts; ++attempt) {
-    acc.Clear();
+  Attempt attempt{wire, schedule, static_cast<std::size_t>(n), reply};
+  std::vector<OwedReplies::SentFrame> frames;
+  for (int i = 0; i < kTransactAttempts; ++i) {
     const LinkResult sent = wire.SendFrame(frame.data(), frameLength);
     if (sent != kLinkOk) {
-      result = sent;
+      attempt.result = sent;
       continue;
     }
-    SleepMs(delayMs);
-    for (int poll = 0; poll < schedule.polls; ++poll) {
-      const long got = PollInto(wire, buffer.data(), std::min(expected + 2, acc.Space()));
-      if (got == kPollFailed) {
-        result = kLinkReadTooLong;
-        break;
-      }
-      acc.Append(buffer.data(), static_cast<std::size_t>(got));
-      if (acc.Scan(expected, schedule.drop, reply, result)) return kLinkOk;
+    const auto sentAt = OwedReplies::Clock::now();
+    const bool taken = schedule.readinessWait ? attempt.ReadAsBytesArrive(delayMs)
+                                              : attempt.PollOnSchedule(delayMs);
+    const auto endedAt = OwedReplies::Clock::now();
+    frames.push_back({sentAt, endedAt});
+    if (taken) {
+      owed.Record(frames, attempt.wireLength, attempt.received, endedAt);
+      return kLinkOk;
     }
   }
-  return result;
+  owed.Record(frames, attempt.wireLength, attempt.received, std::nullopt);
+  return attempt.result;
 }
 
 LinkResult SendRequest(FrameWire& wire, const std::uint8_t* payload, std::int32_t length) {
@@ -77,7 +149,7 @@ LinkResult GatherFor(FrameWire& wire, std::uint8_t* buffer, std::int32_t capacit
   std::array<std::uint8_t, kPollBufferSize> chunk;
   do {
     const std::size_t want = std::min(static_cast<std::size_t>(capacity - length), kPollBufferSize);
-    const long got = PollInto(wire, chunk.data(), want);
+    const long got = SparePoll(wire, chunk.data(), want);
     if (got == kPollFailed) return kLinkReadTooLong;
     const auto taken = std::min(static_cast<std::size_t>(got), want);
     std::copy_n(chunk.begin(), taken, buffer + length);
@@ -97,7 +169,7 @@ LinkResult ReadFullReplyFor(FrameWire& wire, LengthMismatchDrop drop, std::uint8
   std::array<std::uint8_t, kPollBufferSize> chunk;
   LinkResult result = kLinkNoReply;
   do {
-    const long got = PollInto(wire, chunk.data(), acc.Space());
+    const long got = SparePoll(wire, chunk.data(), acc.Space());
     if (got == kPollFailed) return kLinkReadTooLong;
     acc.Append(chunk.data(), static_cast<std::size_t>(got));
     // The length field at the front says how much to wait for.
@@ -125,7 +197,7 @@ LinkResult WaitOkFor(FrameWire& wire, LengthMismatchDrop drop, std::int32_t time
   std::array<std::uint8_t, kMinReplyLength> reply{};
   LinkResult result = kLinkNoReply;
   do {
-    const long got = PollInto(wire, chunk.data(), acc.Space());
+    const long got = SparePoll(wire, chunk.data(), acc.Space());
     if (got == kPollFailed) return kLinkReadTooLong;
     acc.Append(chunk.data(), static_cast<std::size_t>(got));
     if (acc.Scan(kMinReplyLength, drop, reply.data(), result)) {

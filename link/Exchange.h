@@ -3,11 +3,15 @@
 // what one poll is) and its schedule (polls per attempt, the scan's drop rule); the attempts,
 // the accumulator and the result codes are written once here.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "link/LinkResult.h"
+#include "link/OwedReplies.h"
 #include "link/ReplyFrame.h"
+#include "link/WaitClock.h"
 
 namespace kestro {
 
@@ -17,6 +21,7 @@ inline constexpr std::int32_t kMinReplyLength = 3;                     // length
 inline constexpr std::int32_t kMaxReplyLength = kReplyBufferSize - 2;  // n + 2 within 600
 inline constexpr std::size_t kPollBufferSize = 1500;  // the largest temporary read buffer
 inline constexpr long kPollFailed = -1;
+inline constexpr long kPollEnded = -2;  // the peer has gone: end of stream, hang-up
 
 // One link's wire during an exchange.
 class FrameWire {
@@ -26,14 +31,27 @@ class FrameWire {
   virtual void DiscardStale() = 0;
   // Sends a frame and whatever must follow it: kLinkOk or the link's failure code.
   virtual LinkResult SendFrame(const std::uint8_t* frame, std::size_t length) = 0;
-  // One poll: waits the link's way, then reads up to want bytes into buffer (kPollBufferSize
-  // bytes). The count (0 for none), or kPollFailed when the read failed or returned too much.
+  // One poll of the fixed schedule: waits the link's way, then reads up to want bytes into
+  // buffer (kPollBufferSize bytes). The count (0 for none), kPollFailed when the read failed or
+  // returned too much, kPollEnded when the wire says its peer has gone.
   virtual long Poll(std::uint8_t* buffer, std::size_t want) = 0;
+  // Waits until bytes arrive or until passes, then reads up to want: as Poll, except that a
+  // peer that has gone always gives kPollEnded. Without a readiness wait of its own a wire polls.
+  virtual long ReadWhenReady(std::uint8_t* buffer, std::size_t want, const Deadline& until) {
+    (void)until;
+    return Poll(buffer, want);
+  }
 };
 
 struct ExchangeSchedule {
   int polls;                // polls per attempt
   LengthMismatchDrop drop;  // bytes the scan drops after a wrong length
+  // The readiness wait: instead of sleeping the reply delay and polling, read as soon as bytes
+  // arrive, until the fixed schedule's attempt would have ended (reply delay + polls x pollTime).
+  bool readinessWait = false;
+  std::chrono::milliseconds pollTime{0};
+  // What a wire whose peer has gone records (nothing: the attempt just ends).
+  std::optional<LinkResult> peerGone;
 };
 
 // Whether a request fits the frame and reply buffers: 0..590 payload bytes, n in 3..598.
@@ -41,12 +59,15 @@ bool RequestFits(const std::uint8_t* payload, std::int32_t length, const std::ui
                  std::int32_t n);
 
 // Transact: up to three attempts, each sending the frame, sleeping the reply delay and polling
-// for a ReplyFrame of length n. Bytes left from an earlier exchange are discarded before the
-// first frame. 0 with the n reply bytes in reply, otherwise the last failure recorded (66 when
-// none); kLinkRequestRefused, sending nothing, for a request that does not fit.
+// for a ReplyFrame of length n (or, with the readiness wait, reading as bytes arrive until the
+// attempt's time is up). Before the first frame the replies still owed for earlier frames are
+// let in and discarded (owed.Settle), then whatever else is buffered; afterwards owed holds the
+// frames of this transaction that got no answer. 0 with the n reply bytes in reply, otherwise
+// the last failure recorded (66 when none); kLinkRequestRefused, sending nothing, for a request
+// that does not fit.
 LinkResult RunTransact(FrameWire& wire, const ExchangeSchedule& schedule, std::int32_t delayMs,
-                       const std::uint8_t* payload, std::int32_t length, std::uint8_t* reply,
-                       std::int32_t n);
+                       OwedReplies& owed, const std::uint8_t* payload, std::int32_t length,
+                       std::uint8_t* reply, std::int32_t n);
 
 // Send: one frame, no waiting.
 LinkResult SendRequest(FrameWire& wire, const std::uint8_t* payload, std::int32_t length);

@@ -21,6 +21,7 @@ std::string LinkResultMeaning(LinkResult code) {
     case kLinkBadLength: return "a reply arrived with an unexpected length";
     case kLinkRequestRefused: return "the request is too long for the link's buffers; nothing was sent";
     case kLinkNotAccepted: return "the sign answered with a nonzero status";
+    case kLinkPortGone: return "the serial device has gone away (it hung up or was unplugged)";
     default: return "unknown link result";
   }
 }

@@ -20,6 +20,8 @@ inline constexpr LinkResult kLinkBadLength = 70;     // a candidate began with a
 inline constexpr LinkResult kLinkRequestRefused = 71;
 // Our own: WaitOk got a status-only reply whose status byte is not 0.
 inline constexpr LinkResult kLinkNotAccepted = 72;
+// Our own: the serial device went away (hang-up, unplugged), which is no short write.
+inline constexpr LinkResult kLinkPortGone = 73;
 
 // "Error 0X42" for 66: the text the settings pages show (lower-case hex digits after "0X").
 std::string LinkErrorText(LinkResult code);

@@ -22,6 +22,10 @@ class SerialIo {
 
   // Throws away bytes that arrived and were not read (a late reply to an earlier request).
   virtual void DiscardInput() = 0;
+
+  // Whether the device has gone away (a hang-up, an unplugged adapter): every later write and
+  // read fails.
+  virtual bool HungUp() const { return false; }
 };
 
 }  // namespace kestro

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,24 @@ bool IsPseudoTerminal(int fd) {
   if (::fstat(fd, &st) != 0) return false;
   const unsigned m = major(st.st_rdev);
   return m >= kPtySlaveMajorFirst && m <= kPtySlaveMajorLast;
+}
+
+// The errors of a device that has gone: a closed pseudo-terminal master, an unplugged adapter.
+bool IsHangUpError(int error) {
+  return error == EIO || error == ENODEV || error == ENXIO || error == EPIPE;
+}
+
+// The rest of a long reply is on its way: let it gather for the line time of what is missing,
+// at most the interval time-out, instead of waking for every piece the driver hands over (a
+// 512-byte reply at 57600 baud would wake the read about once per millisecond). The interval
+// rule still holds: a read finding nothing new after the pause returns.
+void GatherPause(std::size_t missing, const Deadline& total) {
+  const auto line = std::chrono::microseconds(
+      static_cast<long>(missing) * kSerialBitsPerByte * 1000000 / kSerialBaud);
+  const auto pause = std::min<Deadline::Clock::duration>(
+      {line, kReadIntervalTimeout, total.Remaining()});
+  const timespec ts = Deadline::ToTimespec(pause);
+  ::nanosleep(&ts, nullptr);  // an interrupted pause only shortens the gathering
 }
 
 std::string ErrnoText() {
@@ -107,6 +126,7 @@ long SerialPort::Write(const std::uint8_t* bytes, std::size_t length) {
     }
     if (r < 0 && errno == EINTR) continue;
     if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      hungUp_ = hungUp_ || IsHangUpError(errno);
       failed = true;
       break;
     }
@@ -115,6 +135,7 @@ long SerialPort::Write(const std::uint8_t* bytes, std::size_t length) {
     const timespec left = deadline.Left();
     const int w = ::ppoll(&p, 1, &left, nullptr);
     if ((w < 0 && errno != EINTR) || (w > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)))) {
+      hungUp_ = hungUp_ || (w > 0 && (p.revents & POLLHUP));
       failed = true;
       break;
     }
@@ -145,10 +166,13 @@ long SerialPort::Read(std::uint8_t* bytes, std::size_t length) {
         got += static_cast<std::size_t>(r);
         if (got == length) return static_cast<long>(got);
         interval.Extend(kReadIntervalTimeout);
+        GatherPause(length - got, total);
         continue;
       }
       if (r < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (r == 0 || IsHangUpError(errno)) hungUp_ = true;
     }
+    if (p.revents & POLLHUP) hungUp_ = true;
     // Hang-up, error, or a read that found the peer gone.
     return got > 0 ? static_cast<long>(got) : -1;
   }

@@ -12,6 +12,7 @@
 namespace kestro {
 
 inline constexpr int kSerialBaud = 57600;
+inline constexpr int kSerialBitsPerByte = 11;  // 8E1: start, 8 data, parity, stop
 // Read time-outs: 3 ms after the last byte, or 1 ms per requested byte plus 50 ms in all.
 inline constexpr std::chrono::milliseconds kReadIntervalTimeout{3};
 inline constexpr std::chrono::milliseconds kReadTotalPerByte{1};
@@ -38,6 +39,7 @@ class SerialPort final : public SerialIo {
   // Read: the time-out semantics of SerialIo. -1 when the peer has hung up and nothing came.
   long Read(std::uint8_t* bytes, std::size_t length) override;
   void DiscardInput() override;
+  bool HungUp() const override { return hungUp_; }
 
   int Fd() const { return fd_; }
   const std::string& Path() const { return path_; }
@@ -51,6 +53,7 @@ class SerialPort final : public SerialIo {
   int fd_ = -1;
   std::string path_;
   bool hasParity_ = false;
+  bool hungUp_ = false;
 };
 
 }  // namespace kestro

@@ -1,5 +1,7 @@
 #include "link/Socket.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -26,6 +28,30 @@ long SocketSend(SocketHandle socket, const std::uint8_t* bytes, std::size_t leng
     sent += static_cast<std::size_t>(r);
   }
   return static_cast<long>(sent);
+}
+
+bool SocketSetNoDelay(SocketHandle socket) {
+  const int on = 1;
+  return ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) == 0;
+}
+
+bool SocketNoDelay(SocketHandle socket) {
+  int on = 0;
+  socklen_t size = sizeof on;
+  return ::getsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, &size) == 0 && on != 0;
+}
+
+Readiness SocketAwaitReadable(SocketHandle socket, const Deadline& until) {
+  if (socket == kInvalidSocket) return Readiness::kFailed;
+  pollfd p{socket, POLLIN, 0};
+  for (;;) {
+    const timespec left = until.Left();
+    const int r = ::ppoll(&p, 1, &left, nullptr);
+    if (r > 0) return (p.revents & POLLNVAL) ? Readiness::kFailed : Readiness::kReadable;
+    if (r == 0) return Readiness::kTimedOut;
+    if (errno != EINTR) return Readiness::kFailed;
+    if (until.Passed()) return Readiness::kTimedOut;
+  }
 }
 
 bool SocketWaitReadable(SocketHandle socket, std::chrono::milliseconds limit) {

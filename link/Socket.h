@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "link/CMyConnect.h"
+#include "link/WaitClock.h"
 
 namespace kestro {
 
@@ -17,6 +18,18 @@ void IgnoreSigpipe();
 // Sends all length bytes (looping over partial sends and EINTR). Returns length, or -1 when the
 // socket is invalid, closed or broken.
 long SocketSend(SocketHandle socket, const std::uint8_t* bytes, std::size_t length);
+
+// Sends every small write at once (TCP_NODELAY). A frame and its fill go out as two sends;
+// with Nagle's algorithm the fill would wait for the sign's delayed acknowledgement, and the
+// next request behind it. False when the option cannot be set (not a TCP socket).
+bool SocketSetNoDelay(SocketHandle socket);
+// Whether TCP_NODELAY is set.
+bool SocketNoDelay(SocketHandle socket);
+
+enum class Readiness { kReadable, kTimedOut, kFailed };
+// Waits until the deadline for the socket to become readable (data or end of stream).
+// kFailed for an invalid socket and when the wait itself fails.
+Readiness SocketAwaitReadable(SocketHandle socket, const Deadline& until);
 
 // Waits up to limit for the socket to become readable (data, end of stream or an error).
 // False on time-out and on a failed wait.

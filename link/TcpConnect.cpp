@@ -44,6 +44,7 @@ SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::str
     SetReason(reason, ConnectErrorText(error));
     return kInvalidSocket;
   }
+  SocketSetNoDelay(fd);
   SocketSend(fd, kTcpGreeting.data(), kTcpGreeting.size());
   return socket.Release();
 }

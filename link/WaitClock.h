@@ -14,6 +14,11 @@ class Deadline {
   using Clock = std::chrono::steady_clock;
 
   explicit Deadline(Clock::duration limit) : end_(Clock::now() + limit) {}
+  static Deadline At(Clock::time_point end) {
+    Deadline deadline(Clock::duration::zero());
+    deadline.end_ = end;
+    return deadline;
+  }
 
   bool Passed() const { return Clock::now() >= end_; }
   Clock::duration Remaining() const {

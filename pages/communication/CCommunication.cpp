@@ -135,6 +135,7 @@ void CCommunication::LoadLinkSettings() {
   SelectMatchingText(ui_->portList, QString::fromStdString(stored.serialPort), 0,
                      ui_->portList->count());
   SelectMatchingText(ui_->delayList, DelayItemText(stored.delay), 0, kDelayItems - 1);
+  fixedSchedule_ = stored.fixedSchedule;
 }
 
 void CCommunication::SaveLinkSettings() {
@@ -193,7 +194,19 @@ void CCommunication::ShowConnected(bool connected) {
   ui_->disconnect->setEnabled(connected);
 }
 
+void CCommunication::SettleLink() {
+  // Replies the sign still owes for retried requests arrive and are dropped before the link
+  // goes or its socket closes; the window keeps repainting meanwhile.
+  if (CMyConnect* link = Sheet()->CurrentLink(); link != nullptr) {
+    RunWhileBusy([link] {
+      link->Settle();
+      return kLinkOk;
+    });
+  }
+}
+
 void CCommunication::OnConnection() {
+  SettleLink();
   Sheet()->DestroyLink();
   switch (hostType_) {
     case HostType::BlueTooth:
@@ -275,11 +288,13 @@ void CCommunication::InstallLink() {
   } else {
     auto link = std::make_unique<CMyWinSocket>();
     link->SetSocket(socket_.Get());
+    link->SetFixedSchedule(fixedSchedule_);
     Sheet()->InstallLink(std::move(link));
   }
 }
 
 void CCommunication::OnDisconnect() {
+  SettleLink();
   const SocketHandle socket = socket_.Release();
   if (!CloseSocket(socket)) {
     std::printf("=CRITICAL= | closesocket() call failed w/socket = [0x%X]. WSAGetLastError=[%d]\n",

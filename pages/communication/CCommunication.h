@@ -85,8 +85,10 @@ class CCommunication : public SheetPage {
   // False when there is no device to connect to (nothing is installed or written then).
   bool ConnectBlueTooth();
   void InstallLink();
+  void SettleLink();
 
   std::string settingsFile_;
+  bool fixedSchedule_ = false;  // from the settings file; a socket link's schedule
   SerialPortLister listPorts_;
   std::shared_ptr<BluetoothPlatform> bluetooth_;
   DeviceChooser chooseDevices_;

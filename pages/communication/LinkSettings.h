@@ -23,6 +23,9 @@ inline constexpr const char* kDefaultIpText = "192.168.2.1";
 inline constexpr std::size_t kIpTextLimit = 255;  // characters of "IP" that are read
 inline constexpr const char* kDefaultNetworkPort = "8000";
 inline constexpr std::int32_t kDefaultDelayMs = 50;
+// Our own key in [NewWork]: 1 puts a socket link on the fixed schedule (sleep the reply delay,
+// then poll) for a sign that needs the pause; 0 or missing keeps the readiness wait.
+inline constexpr const char* kFixedScheduleKey = "FixedSchedule";
 
 // The values page creation reads, in its order.
 struct StoredLinkSettings {
@@ -31,9 +34,10 @@ struct StoredLinkSettings {
   std::string networkPort;
   std::string serialPort;
   std::int32_t delay = kDefaultDelayMs;
+  bool fixedSchedule = false;
 };
 
-// Reads the five values. defaultSerialPort stands in for a missing RS232 "Port" (the first
+// Reads the five values, and the fixed-schedule key (never written). defaultSerialPort stands in for a missing RS232 "Port" (the first
 // device of the port list).
 StoredLinkSettings ReadLinkSettings(const ProfileFile& file, const std::string& defaultSerialPort);
 

@@ -110,9 +110,18 @@ TEST_F(SerialLinkTest, LongerReplyWithBody) {
   EXPECT_EQ(ToHex(reply_ + 3, 7), ToHex(body));
 }
 
-TEST_F(SerialLinkTest, PortWhosePeerHungUpFailsEveryWrite) {
+// A device that goes away is named as such, not taken for a short write.
+TEST_F(SerialLinkTest, PortWhosePeerHungUpIsReportedAsGone) {
   pty_.CloseMaster();
-  EXPECT_EQ(link_.Transact(payload_.data(), 10, reply_, 3), kLinkShortWrite);
+  EXPECT_EQ(link_.Transact(payload_.data(), 10, reply_, 3), kLinkPortGone);
+}
+
+TEST_F(SerialLinkTest, HangUpWhileTheLinkWaitsIsReportedAsGone) {
+  PeerThread sign([&] {
+    ExpectFrame();
+    pty_.CloseMaster();
+  });
+  EXPECT_EQ(link_.Transact(payload_.data(), 10, reply_, 3), kLinkPortGone);
 }
 
 // Each case waits out all three attempts (about four seconds).

@@ -1,5 +1,8 @@
 // The socket link over loopback TCP, connected with ConnectTcp; a peer thread plays the sign.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,6 +119,21 @@ TEST_F(SocketLinkTest, LateReplyOfAnEarlierRequestIsDiscarded) {
   EXPECT_EQ(link_.Transact(payload_.data(), 10, reply_, 3), kLinkOk);
   sign.Join();
   EXPECT_EQ(reply_[2], 0x00);
+}
+
+// The frame and its fill go out as two sends; with Nagle's algorithm the fill would wait for
+// the sign's delayed acknowledgement. Both the opener and the link turn it off.
+TEST_F(SocketLinkTest, EveryStreamSocketOfTheLinkSendsSmallWritesAtOnce) {
+  EXPECT_TRUE(SocketNoDelay(socket_.Get())) << "ConnectTcp";
+  OwnedSocket other(ConnectTcp(kLoopback, listener_.Port()));
+  ASSERT_TRUE(other.Valid());
+  OwnedSocket accepted(listener_.Accept());
+  const int off = 0;
+  ASSERT_EQ(::setsockopt(other.Get(), IPPROTO_TCP, TCP_NODELAY, &off, sizeof off), 0);
+  ASSERT_FALSE(SocketNoDelay(other.Get()));
+  CMyWinSocket link;
+  link.SetSocket(other.Get());
+  EXPECT_TRUE(SocketNoDelay(other.Get())) << "SetSocket";
 }
 
 TEST_F(SocketLinkTest, ClosedOrInvalidSocketGives1) {
