@@ -30,6 +30,13 @@ bool ResolveIpv4(const std::string& host, Ipv4Address& address, std::string& err
   return true;
 }
 
+std::unique_ptr<CMyConnect> MakeSocketLink(SocketHandle socket, const ConnectionOptions& options) {
+  auto link = std::make_unique<CMyWinSocket>();
+  link->SetSocket(socket);
+  link->SetFixedSchedule(options.fixedSchedule);
+  return link;
+}
+
 std::optional<OpenLink> OpenTcp(const ConnectionOptions& options, std::string& error) {
   const auto target = ParseTcpTarget(options.tcp, error);
   if (!target) return std::nullopt;
@@ -41,8 +48,7 @@ std::optional<OpenLink> OpenTcp(const ConnectionOptions& options, std::string& e
             std::to_string(target->port) + ": " + reason;
     return std::nullopt;
   }
-  open.link = std::make_unique<CMyWinSocket>();
-  open.link->SetSocket(open.socket.Get());
+  open.link = MakeSocketLink(open.socket.Get(), options);
   return open;
 }
 
@@ -73,8 +79,7 @@ std::optional<OpenLink> OpenBluetooth(const ConnectionOptions& options, std::str
     error = "cannot connect to " + FormatBthAddress(address) + ": " + reason;
     return std::nullopt;
   }
-  open.link = std::make_unique<CMyWinSocket>();
-  open.link->SetSocket(open.socket.Get());
+  open.link = MakeSocketLink(open.socket.Get(), options);
   return open;
 }
 
@@ -93,10 +98,25 @@ void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
   tcp->excludes(serial);
   bluetooth->excludes(tcp);
   bluetooth->excludes(serial);
-  app.add_option("--delay", options.delayMs, "the serial link's reply delay in ms (default 50)")
+  // One line for anything but a whole number in range, however large or negative.
+  const CLI::Validator delayRange(
+      [](std::string& text) -> std::string {
+        const bool digits = !text.empty() && text.size() <= 5 &&
+                            text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stol(text) <= kSerialDelayMaxMs) return {};
+        return "the reply delay is 0 to " + std::to_string(kSerialDelayMaxMs) + " ms, not '" +
+               text + "'";
+      },
+      "0..10000");
+  app.add_option("--delay", options.delayMs,
+                 "the serial link's reply delay in ms, 0 to 10000 (default 50)")
       ->type_name("MS")
-      ->check(CLI::NonNegativeNumber)
+      ->check(delayRange)
       ->needs(serial);
+  app.add_flag("--fixed-schedule", options.fixedSchedule,
+               "TCP and Bluetooth: sleep the reply delay, then poll, for a sign that needs the "
+               "pause (default: read as soon as the reply arrives)")
+      ->excludes(serial);
 }
 
 std::optional<TcpTarget> ParseTcpTarget(const std::string& text, std::string& error) {

@@ -4,7 +4,9 @@
 //   --tcp HOST[:PORT]    IPv4, port 8000 when none is given, connect limit 10 s, then "hello"
 //   --serial DEVICE      opened exclusively, 57600 8E1 raw, DTR raised
 //   --bluetooth ADDRESS  RFCOMM to the device's serial-port service, connect limit 10 s
-//   --delay MS           the serial link's reply delay (default 50, the page's default)
+//   --delay MS           the serial link's reply delay, 0..10000 (default 50, the page's default)
+//   --fixed-schedule     the socket link sleeps its reply delay and polls, for a sign that needs
+//                        the pause, instead of reading as soon as bytes arrive
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
@@ -20,12 +22,14 @@
 namespace kestro::cli {
 
 inline constexpr std::int32_t kSerialDelayDefaultMs = 50;
+inline constexpr std::int32_t kSerialDelayMaxMs = 10000;
 
 struct ConnectionOptions {
   std::string tcp;     // HOST[:PORT]
   std::string serial;  // device path
   std::string bluetooth;  // "00:12:6f:0a:bc:de"
   std::int32_t delayMs = kSerialDelayDefaultMs;
+  bool fixedSchedule = false;
 };
 
 void AddConnectionOptions(CLI::App& app, ConnectionOptions& options);
