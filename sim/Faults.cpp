@@ -31,8 +31,8 @@ constexpr FaultSyntax kFaultTable[] = {
      "K bytes FF before the reply"},
     {FaultKind::kSplit, "split", Need::kRequired, Need::kOptional, "split:MS[@CMD]",
      "the reply in two halves, MS milliseconds apart"},
-    {FaultKind::kLatency, "latency", Need::kRequired, Need::kOptional, "latency:MS[@CMD]",
-     "the reply MS milliseconds late"},
+    {FaultKind::kLatency, "latency", Need::kRequired, Need::kOptional, "latency:MS[:N][@CMD]",
+     "the reply MS milliseconds late (the first N replies only, with :N)"},
     {FaultKind::kStatus, "status", Need::kRequired, Need::kRequired, "status:S@CMD",
      "status byte S in the reply to CMD, which the sign does not carry out"},
     {FaultKind::kReadFail, "read-fail", Need::kRequired, Need::kRequired, "read-fail:OFFSET@FILE",
@@ -61,9 +61,11 @@ bool Matches(const Fault& fault, const std::string& name) {
   return fault.target.empty() || fault.target == name;
 }
 
-// A counted fault applies while its count lasts; an uncounted one always.
+// A counted fault applies while its count lasts; an uncounted one always. Latency's value is
+// its delay, so its count comes after it.
 bool TakeCount(Fault& fault) {
-  if (fault.value && fault.used >= *fault.value) return false;
+  const auto& limit = fault.kind == FaultKind::kLatency ? fault.count : fault.value;
+  if (limit && fault.used >= *limit) return false;
   ++fault.used;
   return true;
 }
@@ -91,12 +93,22 @@ std::optional<Fault> ParseFault(const std::string& text, std::string& error) {
   Fault fault;
   fault.kind = syntax->kind;
   if (colon != std::string::npos) {
+    std::string valueText = head.substr(colon + 1);
+    const std::size_t countColon = valueText.find(':');
     std::uint32_t value = 0;
-    if (syntax->value == Need::kNo || !ParseNumber(head.substr(colon + 1), value)) {
+    std::uint32_t count = 0;
+    const bool counted = countColon != std::string::npos && fault.kind == FaultKind::kLatency;
+    bool countOk = true;
+    if (counted) {
+      countOk = ParseNumber(valueText.substr(countColon + 1), count);
+      valueText.resize(countColon);
+    }
+    if (syntax->value == Need::kNo || !countOk || !ParseNumber(valueText, value)) {
       error = "bad value in fault \"" + text + "\": expected " + syntax->usage;
       return std::nullopt;
     }
     fault.value = value;
+    if (counted) fault.count = count;
   }
   if (at != std::string::npos) fault.target = text.substr(at + 1);
   const bool missingValue = syntax->value == Need::kRequired && !fault.value;
@@ -174,12 +186,12 @@ std::optional<Delivery> FaultPlan::Shape(const std::string& command, Bytes reply
       AddApplied(delivery.applied, "bad-crc");
     }
   }
-  for (const auto& fault : faults_) {
+  for (auto& fault : faults_) {
     if (!Matches(fault, command)) continue;
     if (fault.kind == FaultKind::kStray) {
       reply.insert(reply.begin(), *fault.value, kStrayByte);
       AddApplied(delivery.applied, "stray");
-    } else if (fault.kind == FaultKind::kLatency) {
+    } else if (fault.kind == FaultKind::kLatency && TakeCount(fault)) {
       delivery.delayMs += *fault.value;
       AddApplied(delivery.applied, "latency");
     } else if (fault.kind == FaultKind::kSplit) {

@@ -1,7 +1,7 @@
 #pragma once
 // The misbehaviours the simulated sign can be asked for, all listed here. On the command line
 // each is one --fault argument: KIND[:VALUE][@TARGET], e.g. "silent:2", "bad-crc@RW",
-// "stray:3", "status:1@FLA", "read-fail:512@DAT00001.CSV", "refuse-delete@DAT00002.CSV".
+// "latency:900:2@FR", "stray:3", "status:1@FLA", "read-fail:512@DAT00001.CSV", "refuse-delete@DAT00002.CSV".
 // Content faults change what the sign answers (Handle asks StatusFor, ReadFails, DeleteRefused);
 // wire faults change how the answer travels (Shape).
 
@@ -20,7 +20,7 @@ enum class FaultKind {
   kBadLength,     // the reply's length field is one too many (CRC matching the bytes sent)
   kStray,         // VALUE bytes 0xFF before the reply
   kSplit,         // the reply in two halves, VALUE ms apart
-  kLatency,       // the reply VALUE ms late
+  kLatency,       // the reply VALUE ms late; with a count, only the first N matching replies
   kStatus,        // status byte VALUE in the reply to the target command, which is not carried out
   kReadFail,      // "FR" of the target file at offset VALUE is refused (nonzero status)
   kRefuseDelete,  // "FD" of the target file (of every file without a target) is refused
@@ -29,6 +29,7 @@ enum class FaultKind {
 struct Fault {
   FaultKind kind = FaultKind::kSilent;
   std::optional<std::uint32_t> value;
+  std::optional<std::uint32_t> count;  // latency's :N after its MS
   std::string target;  // a command ("RW", "WrR") or, for the file faults, a file name; "" = all
   std::uint32_t used = 0;
 };

@@ -74,6 +74,19 @@ class KestroDownload : public ::testing::Test {
   std::unique_ptr<SimProcess> sim_;
 };
 
+// Each "FR" the sign received, as NAME@OFFSET, in order (resent frames included).
+std::vector<std::string> ReadsReceived(const SimProcess& sim) {
+  std::vector<std::string> reads;
+  for (const auto& frame : sim.Received()) {
+    const Bytes payload = frame.Payload();
+    if (frame.command != "FR" || payload.size() < 15) continue;
+    const std::size_t nameEnd = payload.size() - 6;
+    reads.push_back(std::string(payload.begin() + 9, payload.begin() + nameEnd) + "@" +
+                    std::to_string(ReadLe32(payload.data() + nameEnd)));
+  }
+  return reads;
+}
+
 TEST_F(KestroDownload, CopiesEveryDataFileByteForByteAndDeletesIt) {
   Put("DAT00001.CSV", Pattern(1100, 1));
   Put("DAT00002.CSV", Pattern(0, 2));
@@ -213,6 +226,38 @@ TEST_F(KestroDownload, AFileThatCannotBeWrittenIsNamedAndStaysOnTheSign) {
       const Bytes payload = frame.Payload();
       EXPECT_EQ(std::string(payload.begin() + 9, payload.end()), "DAT00001.CSV");
     }
+  }
+}
+
+// A sign that answers the first four "FR" frames later than an attempt's wait (760 ms on the
+// socket link, on either schedule): the link resends each, and the sign answers both the late
+// frame and its resend, the resend late too. So the first file's first stretch is answered a
+// second time after the link took the first answer: that answer, the same length as the next
+// stretch's, must never stand in for it. (The serial link waits over eleven seconds an attempt
+// for a stretch.)
+TEST_F(KestroDownload, LateAnswersNeverStandInForALaterStretch) {
+  for (const std::vector<std::string>& schedule :
+       {std::vector<std::string>{}, std::vector<std::string>{"--fixed-schedule"}}) {
+    SCOPED_TRACE(schedule.empty() ? "readiness wait" : "fixed schedule");
+    for (const auto& entry : fs::directory_iterator(out_.Path())) fs::remove(entry.path());
+    Put("DAT00001.CSV", Pattern(1100, 1));
+    Put("DAT00002.CSV", Pattern(30, 2));
+    StartSim(SimOptions().Fault("latency:900:4@FR"));
+    std::vector<std::string> args = Args({});
+    args.insert(args.begin(), schedule.begin(), schedule.end());
+    const auto run = RunProgram(KESTRO_CLI_PATH, args);
+    sim_->Stop();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(Holds(run.out, "2 of 2 files, 1130 bytes in ")) << run.out;
+    ExpectCopied("DAT00001.CSV");
+    ExpectCopied("DAT00002.CSV");
+    EXPECT_FALSE(OnSign("DAT00001.CSV"));
+    EXPECT_FALSE(OnSign("DAT00002.CSV"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(ReadsReceived(*sim_),
+              (std::vector<std::string>{"\\DirList.Tmp@0", "\\DirList.Tmp@0", "DAT00001.CSV@0",
+                                        "DAT00001.CSV@0", "DAT00001.CSV@512", "DAT00001.CSV@1024",
+                                        "DAT00002.CSV@0"}));
   }
 }
 

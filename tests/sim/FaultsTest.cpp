@@ -18,6 +18,7 @@ TEST(Faults, ParseTheCompactSyntax) {
     FaultKind kind;
     std::optional<std::uint32_t> value;
     const char* target;
+    std::optional<std::uint32_t> count = std::nullopt;
   } cases[] = {
       {"silent", FaultKind::kSilent, std::nullopt, ""},
       {"silent:2", FaultKind::kSilent, 2, ""},
@@ -27,6 +28,7 @@ TEST(Faults, ParseTheCompactSyntax) {
       {"stray:3", FaultKind::kStray, 3, ""},
       {"split:40@WrR", FaultKind::kSplit, 40, "WrR"},
       {"latency:0x10", FaultKind::kLatency, 16, ""},
+      {"latency:900:2@FR", FaultKind::kLatency, 900, "FR", 2},
       {"status:1@FLA", FaultKind::kStatus, 1, "FLA"},
       {"read-fail:512@DAT00001.CSV", FaultKind::kReadFail, 512, "DAT00001.CSV"},
       {"refuse-delete", FaultKind::kRefuseDelete, std::nullopt, ""},
@@ -36,13 +38,15 @@ TEST(Faults, ParseTheCompactSyntax) {
     EXPECT_EQ(fault.kind, c.kind) << c.text;
     EXPECT_EQ(fault.value, c.value) << c.text;
     EXPECT_EQ(fault.target, c.target) << c.text;
+    EXPECT_EQ(fault.count, c.count) << c.text;
   }
 }
 
 TEST(Faults, RefuseWhatTheyCannotMeanWithOneLine) {
   for (const char* text : {"", "mute", "stray", "stray:x", "stray:3x", "stray:-1", "stray:5000",
                            "status@RF", "status:1", "status:0@RF", "status:256@RF", "read-fail@A",
-                           "read-fail:1", "refuse-delete:3", "silent@", "latency:"}) {
+                           "read-fail:1", "refuse-delete:3", "silent@", "latency:",
+                           "latency:900:", "latency:900:x", "latency::2", "silent:1:2"}) {
     std::string error;
     EXPECT_FALSE(ParseFault(text, error).has_value()) << text;
     EXPECT_FALSE(error.empty()) << text;
@@ -101,6 +105,11 @@ TEST(Faults, CountedFaultsWearOffAndTargetsNarrowThem) {
   EXPECT_EQ(plan.Shape("RF", reply)->bytes, reply);
   EXPECT_NE(plan.Shape("RW", reply)->bytes, reply);  // the first RW reply that goes out
   EXPECT_EQ(plan.Shape("RW", reply)->bytes, reply);
+
+  FaultPlan late({Parse("latency:900:2@FR")});
+  const std::uint32_t delays[] = {900, 0, 900, 0, 0};
+  const char* commands[] = {"FR", "FD", "FR", "FR", "FD"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(late.Shape(commands[i], reply)->delayMs, delays[i]) << i;
 
   FaultPlan always({Parse("silent@RR")});
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(always.Shape("RR", reply).has_value());
