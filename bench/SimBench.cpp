@@ -49,11 +49,11 @@ bool Ask(BenchLink& link, const SignRequest& request) {
   return result == kLinkOk;
 }
 
-Timing TimeRuns(int runs, const std::function<bool()>& once) {
+Timing TimeRuns(int runs, const std::function<bool()>& once, bool warmUp) {
   using Clock = std::chrono::steady_clock;
   Timing timing;
   timing.runs = runs;
-  if (!once()) return timing;
+  if (warmUp && !once()) return timing;
   std::vector<double> ms;
   for (int i = 0; i < runs; ++i) {
     const auto start = Clock::now();

@@ -44,8 +44,9 @@ struct Timing {
   int runs = 0;
   bool ok = false;  // every run succeeded
 };
-// Runs once() runs times (after one untimed warm-up run) and takes the median and 90th percentile.
-Timing TimeRuns(int runs, const std::function<bool()>& once);
+// Runs once() runs times (after one untimed warm-up run, unless told not to: a run that takes
+// minutes needs none) and takes the median and 90th percentile.
+Timing TimeRuns(int runs, const std::function<bool()>& once, bool warmUp = true);
 
 struct Floor {
   double ms = 0;      // 0: nothing but the round trip
