@@ -49,6 +49,7 @@ class CMyRs232 final : public CMyConnect {
 
   std::int32_t Delay() const { return delayMs_; }
   std::size_t OwedCount() const { return owed_.Count(); }
+  bool HasPort() const { return port_ != nullptr; }
 
  private:
   SerialIo* port_ = nullptr;  // not owned

@@ -1,6 +1,7 @@
 #include "link/SerialPort.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -50,12 +51,30 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
+std::string GroupOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (const group* owner = ::getgrgid(st.st_gid)) return owner->gr_name;
+  }
+  return "dialout";
+}
+
 }  // namespace
+
+std::string SerialPermissionAdvice(const std::string& group) {
+  return "only members of the group " + group + " may open it: sudo usermod -aG " + group +
+         " $USER, then log out and in again";
+}
 
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::string* reason) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (reason) *reason = ErrnoText();
+    const int error = errno;
+    if (reason) {
+      *reason = ErrnoText();
+      if (error == EACCES || error == EPERM)
+        *reason += "; " + SerialPermissionAdvice(GroupOf(path));
+    }
     return nullptr;
   }
   std::unique_ptr<SerialPort> port(new SerialPort(fd, path));

@@ -5,6 +5,7 @@
 
 #include "link/ReplyFrame.h"
 #include "shell/BusyRequest.h"
+#include "shell/LinkState.h"
 #include "shell/MessageService.h"
 #include "shell/SheetPage.h"
 #include "shell/ShellStrings.h"
@@ -81,11 +82,19 @@ void CMainSheet::SetConfigBlock(const std::uint8_t* data, std::int32_t length, s
 }
 
 void CMainSheet::ShowLinkError(LinkResult code) {
-  ShowMessage(QString::fromStdString(LinkErrorText(code)));
+  ShowMessage(QString::fromStdString(LinkErrorText(code)), LinkFailureDetail(code));
 }
 
-void CMainSheet::ShowMessage(const QString& text) {
-  messages_.ShowMessage(this, text, title_);
+QString CMainSheet::LinkFailureDetail(LinkResult code) const {
+  QString detail = QString::fromStdString(LinkResultMeaning(code));
+  detail[0] = detail[0].toUpper();
+  detail += QLatin1Char('.');
+  if (!LinkIsOpen(link_.get())) detail += QLatin1Char('\n') + QString::fromUtf8(kNotConnectedText);
+  return detail;
+}
+
+void CMainSheet::ShowMessage(const QString& text, const QString& detail) {
+  messages_.ShowMessage(this, text, title_, detail);
 }
 
 std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> payload,

@@ -45,7 +45,9 @@ class CMainSheet : public QTabWidget {
   // store nothing. At most the block's size is taken from data.
   void SetConfigBlock(const std::uint8_t* data, std::int32_t length, std::int32_t type);
 
-  // "Error 0X46" for 70, in a message box owned by the sheet with the application's title.
+  // "Error 0X46" for 70, in a message box owned by the sheet with the application's title;
+  // under it what the code means, and that nothing is connected when the link has no port or
+  // socket open.
   void ShowLinkError(LinkResult code);
 
   const FactoryBlock& GetFactoryBlock() const { return factoryBlock_; }
@@ -75,8 +77,12 @@ class CMainSheet : public QTabWidget {
   // True while a request runs.
   bool IsBusy() const { return busy_; }
 
-  // A message box owned by the sheet, OK only, with the application's title as caption.
-  void ShowMessage(const QString& text);
+  // A message box owned by the sheet, OK only, with the application's title as caption; detail
+  // is the cause shown under the text.
+  void ShowMessage(const QString& text, const QString& detail = QString());
+  // What a failed request's message adds under its text: the code's meaning and, when the
+  // current link has nothing open, that nothing is connected.
+  QString LinkFailureDetail(LinkResult code) const;
   MessageService& Messages() const { return messages_; }
   const QString& Title() const { return title_; }
 

@@ -14,8 +14,10 @@ class MessageService {
  public:
   virtual ~MessageService() = default;
 
-  // A modal message box owned by owner; returns once the user pressed OK.
-  virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption) = 0;
+  // A modal message box owned by owner; returns once the user pressed OK. detail, when not
+  // empty, is the cause, shown under the text in smaller type (the text stays as it always was).
+  virtual void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                           const QString& detail = QString()) = 0;
 
   // A modal question with Yes and No owned by owner; true for Yes.
   virtual bool Ask(QWidget* owner, const QString& text, const QString& caption) = 0;

@@ -5,8 +5,10 @@
 
 namespace kestro {
 
-void QtMessageService::ShowMessage(QWidget* owner, const QString& text, const QString& caption) {
+void QtMessageService::ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                                   const QString& detail) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, owner);
+  if (!detail.isEmpty()) box.setInformativeText(detail);
   box.exec();
 }
 

@@ -7,7 +7,8 @@ namespace kestro {
 
 class QtMessageService : public MessageService {
  public:
-  void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override;
+  void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                   const QString& detail = QString()) override;
   bool Ask(QWidget* owner, const QString& text, const QString& caption) override;
   std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override;
 };

@@ -13,4 +13,9 @@ inline constexpr const char* kMainDialogCaption = "Dunlin Setup(Version 1.0.05)"
 inline constexpr const char* kNoLinkText =
     "Not connected to the sign.\nConnect first on the \"Communication\" page.";
 
+// Our own: under a failed request's message when the link has no port or socket open (after a
+// failed Connection, or after Disconnect).
+inline constexpr const char* kNotConnectedText =
+    "Nothing is connected: press \"Connection\" on the \"Communication\" page first.";
+
 }  // namespace kestro

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "link/Crc16.h"
+#include "sim/SignCommands.h"
 #include "sim/SignStatus.h"
 
 namespace kestro {
@@ -70,6 +71,15 @@ bool TakeCount(Fault& fault) {
   return true;
 }
 
+std::string SignCommandNames() {
+  std::string names;
+  for (std::size_t i = 0; i < SignCommandCount(); ++i) {
+    if (!names.empty()) names += ' ';
+    names += SignCommandAt(i).name;
+  }
+  return names;
+}
+
 void AddApplied(std::string& applied, const char* name) {
   if (!applied.empty()) applied += ',';
   applied += name;
@@ -116,6 +126,14 @@ std::optional<Fault> ParseFault(const std::string& text, std::string& error) {
   const bool emptyTarget = at != std::string::npos && fault.target.empty();
   if (missingValue || missingTarget || emptyTarget) {
     error = "incomplete fault \"" + text + "\": expected " + syntax->usage;
+    return std::nullopt;
+  }
+  // A command the sign does not know would never match: the fault would be silently idle.
+  const bool fileTarget =
+      fault.kind == FaultKind::kReadFail || fault.kind == FaultKind::kRefuseDelete;
+  if (!fileTarget && !fault.target.empty() && FindSignCommand(fault.target) == nullptr) {
+    error = "unknown command \"" + fault.target + "\" in fault \"" + text + "\": the sign knows " +
+            SignCommandNames();
     return std::nullopt;
   }
   if (fault.kind == FaultKind::kStray && *fault.value > kMaxStray) {

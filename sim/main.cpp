@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   int baud = 0;
   int demoFiles = 0;
   std::vector<std::string> faultTexts;
+  bool verbose = false;
   auto* listenOption =
       app.add_option("--listen", listen, "serve TCP on HOST:PORT (port 0: any free port)")
           ->capture_default_str();
@@ -53,12 +54,15 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, kMaxDemoFiles));
   app.add_option("--log", logPath, "append one line per frame received and reply sent");
   app.add_option("--fault", faultTexts, "misbehave: KIND[:VALUE][@TARGET], repeatable");
+  app.add_flag("-v,--verbose", verbose,
+               "show every log line on standard output, not only connects");
   listenOption->excludes(ptyOption);
   app.set_version_flag("--version", std::string("kestro-sim ") + kVersion);
   app.footer(
       "Faults (--fault, repeatable; CMD is a command such as RW or WrR, none = every one):\n" +
       FaultHelp() +
-      "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output.");
+      "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output, then\n"
+      "one line per connect and disconnect (with -v every line the log gets).");
 
   try {
     app.parse(argc, argv);
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
   if (demoFiles > 0 && !SeedDemoFiles(dataDir, demoFiles, error)) return BadArguments(error);
   SignLog log;
   if (!logPath.empty() && !log.Open(logPath)) return BadArguments("cannot open --log " + logPath);
+  log.ShowOnConsole(verbose);
   if (!InstallStopSignal()) {
     std::fprintf(stderr, "kestro-sim: cannot install the signal handlers\n");
     return 1;

@@ -20,6 +20,7 @@
 #include "link/SerialPortList.h"
 #include "link/TcpConnect.h"
 #include "pages/common/ListSelect.h"
+#include "pages/communication/FailureDetail.h"
 #include "pages/communication/Ipv4AddressField.h"
 #include "pages/communication/LinkSettings.h"
 #include "pages/communication/PageDownload.h"
@@ -146,6 +147,10 @@ void CCommunication::SaveLinkSettings() {
   LinkSettingsToSave settings;
   settings.hostType = hostType_;
   settings.serialPort = ui_->portList->currentText().toStdString();
+  // With no port chosen (none on this machine) the stored one stays for when it is back.
+  if (settings.serialPort.empty()) {
+    settings.serialPort = ReadLinkSettings(ProfileFile(settingsFile_), std::string()).serialPort;
+  }
   settings.delayText = ui_->delayList->currentText().toStdString();
   settings.address = ui_->addressField->Address();
   settings.networkPort = ui_->portEdit->text().toStdString();
@@ -158,6 +163,8 @@ void CCommunication::RefreshPortList() {
   list->clear();
   for (const std::string& port : listPorts_()) list->addItem(QString::fromStdString(port));
   list->setCurrentIndex(selected.isEmpty() ? -1 : list->findText(selected, Qt::MatchExactly));
+  list->setPlaceholderText(list->count() > 0 ? QString()
+                                             : QStringLiteral("no serial device found"));
 }
 
 void CCommunication::ApplyLayout(HostType type) {
@@ -227,8 +234,11 @@ void CCommunication::ConnectSerial() {
   // The device path is the name that is opened; an empty list text fails to open.
   const std::string name = ui_->portList->currentText().toStdString();
   serialPort_.reset();
-  serialPort_ = SerialPort::Open(name);
-  Sheet()->ShowMessage(QString::fromLatin1(serialPort_ ? kComOpenSuccessText : kComOpenFailedText));
+  std::string reason;
+  serialPort_ = name.empty() ? nullptr : SerialPort::Open(name, &reason);
+  Sheet()->ShowMessage(
+      QString::fromLatin1(serialPort_ ? kComOpenSuccessText : kComOpenFailedText),
+      serialPort_ ? QString() : SerialOpenFailureDetail(name, reason, ui_->portList->count() > 0));
   if (serialPort_) ShowConnected(true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "link/ReplyFrame.h"
 #include "pages/communication/CommunicationTexts.h"
+#include "pages/communication/FailureDetail.h"
 #include "shell/CMainSheet.h"
 #include "shell/MessageService.h"
 #include "shell/SheetSender.h"
@@ -26,6 +27,9 @@ class SheetStore : public ConfigReadObserver {
 }  // namespace
 
 void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner) {
+  // Asked for while a request runs (only automation can): refused quietly, nothing was sent
+  // and nothing failed.
+  if (sheet.IsBusy()) return;
   if (sheet.CurrentLink() == nullptr) {
     std::array<std::uint8_t, kReplyBufferSize> unused{};
     sheet.SendRequest(ConfigBlockRequest(kConfigReadSteps.front()), unused.data());
@@ -38,8 +42,9 @@ void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner) {
     sheet.Messages().ShowMessage(owner, QString::fromLatin1(kReadConfigOkText),
                                  QString::fromLatin1(kEchoCaption));
   } else {
-    sheet.Messages().ShowMessage(owner, QString::fromLatin1(kReadConfigErrorText),
-                                 QString::fromLatin1(kWaringCaption));
+    sheet.Messages().ShowMessage(
+        owner, QString::fromLatin1(kReadConfigErrorText), QString::fromLatin1(kWaringCaption),
+        ReadConfigFailureDetail(outcome, sheet.LinkFailureDetail(outcome.result)));
   }
 }
 

@@ -1,7 +1,7 @@
 // `kestro raw` against kestro-sim: the command-line tool and the simulated sign end to end.
 
-#include "tests/support/RunProgram.h"
 #include "tests/sim/SimE2eUtil.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 
 namespace kestro::test {

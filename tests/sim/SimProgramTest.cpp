@@ -6,8 +6,8 @@
 #include "link/CMyWinSocket.h"
 #include "link/Socket.h"
 #include "link/TcpConnect.h"
-#include "tests/sim/SimE2eUtil.h"
 #include "sim/StateFile.h"
+#include "tests/sim/SimE2eUtil.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 
@@ -20,6 +20,7 @@ TEST(SimProgram, BadArgumentsEndWithOneLineAndExitCode2) {
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"--fault", "thunder"},
            {"--fault", "status@RF"},
+           {"--fault", "silent@XX"},
            {"--baud", "9600"},
            {"--demo-files", "-1"},
            {"--no-such-option"},
@@ -73,16 +74,21 @@ TEST(SimProgram, AStateFileItCannotUseEndsItWithOneLineAndExitCode2) {
     const char* what;
     void (*make)(const TempFolder&);
   } cases[] = {
-      {"a folder", [](const TempFolder& f) { fs::create_directories(f / "data" / kStateFileName); }},
+      {"a folder",
+       [](const TempFolder& f) { fs::create_directories(f / "data" / kStateFileName); }},
       {"too large",
        [](const TempFolder& f) {
          f.Write("data/" + std::string(kStateFileName), "");
          fs::resize_file(f / "data" / kStateFileName, 50'000'000);
        }},
       {"too deeply nested",
-       [](const TempFolder& f) { f.Write("data/" + std::string(kStateFileName), std::string(60000, '[')); }},
+       [](const TempFolder& f) {
+         f.Write("data/" + std::string(kStateFileName), std::string(60000, '['));
+       }},
       {"not the simulator's",
-       [](const TempFolder& f) { f.Write("data/" + std::string(kStateFileName), R"({"name":"x"})"); }},
+       [](const TempFolder& f) {
+         f.Write("data/" + std::string(kStateFileName), R"({"name":"x"})");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,8 +96,9 @@ TEST(SimProgram, AStateFileItCannotUseEndsItWithOneLineAndExitCode2) {
     fs::create_directory(folder / "data");
     c.make(folder);
     const auto before = fs::status(folder / "data" / kStateFileName).type();
-    const ProgramRun run = RunProgram(
-        SimProcess::Executable(), {"--data", (folder / "data").string(), "--listen", "127.0.0.1:0"});
+    const ProgramRun run =
+        RunProgram(SimProcess::Executable(),
+                   {"--data", (folder / "data").string(), "--listen", "127.0.0.1:0"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind("kestro-sim: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(kStateFileName), std::string::npos) << run.err;

@@ -42,26 +42,35 @@ TEST(StateFile, WhatIsNotAStateFileOfOursIsRefusedWithOneLine) {
        },
        "not a regular file"},
       {"one byte over the limit",
-       [](const TempFolder& f) { f.Write(kStateFileName, std::string(kMaxStateFileSize + 1, '[')); },
+       [](const TempFolder& f) {
+         f.Write(kStateFileName, std::string(kMaxStateFileSize + 1, '['));
+       },
        "larger than 64 KiB"},
-      {"50 MB of nothing", [](const TempFolder& f) {
+      {"50 MB of nothing",
+       [](const TempFolder& f) {
          f.Write(kStateFileName, "");
          fs::resize_file(f / kStateFileName, 50'000'000);
        },
        "larger than 64 KiB"},
       {"deeply nested",
        [](const TempFolder& f) {
-         f.Write(kStateFileName, std::string(kMaxStateDepth + 1, '[') +
-                                     std::string(kMaxStateDepth + 1, ']'));
+         f.Write(kStateFileName,
+                 std::string(kMaxStateDepth + 1, '[') + std::string(kMaxStateDepth + 1, ']'));
        },
        "nested deeper than"},
       {"nested in a value",
        [](const TempFolder& f) {
-         f.Write(kStateFileName, Replace(kOwn, "\"displayTests\": 0", "\"displayTests\": " +
-                                                   std::string(20, '[') + std::string(20, ']')));
+         f.Write(kStateFileName,
+                 Replace(kOwn, "\"displayTests\": 0",
+                         "\"displayTests\": " + std::string(20, '[') + std::string(20, ']')));
        },
        "nested deeper than"},
-      {"not JSON", [](const TempFolder& f) { f.Write(kStateFileName, "\x7F" "ELF\x02\x01\n\n{"); },
+      {"not JSON",
+       [](const TempFolder& f) {
+         f.Write(kStateFileName,
+                 "\x7F"
+                 "ELF\x02\x01\n\n{");
+       },
        "damaged state file"},
       {"cut short", [](const TempFolder& f) { f.Write(kStateFileName, kOwn.substr(0, 100)); },
        "damaged state file"},
@@ -71,7 +80,8 @@ TEST(StateFile, WhatIsNotAStateFileOfOursIsRefusedWithOneLine) {
        "\"factory\""},
       {"a block too short",
        [](const TempFolder& f) {
-         f.Write(kStateFileName, Replace(kOwn, "\"4F 08 4B 00 19 19 00 00 00 00\"", "\"4F 08 4B 00 19 19 00 00 00\""));
+         f.Write(kStateFileName, Replace(kOwn, "\"4F 08 4B 00 19 19 00 00 00 00\"",
+                                         "\"4F 08 4B 00 19 19 00 00 00\""));
        },
        "\"radar\""},
       {"a block not hex",
@@ -117,7 +127,9 @@ TEST(StateFile, OurOwnFileIsReadHoweverItIsReached) {
   } cases[] = {
       {"as written", [](const TempFolder& f) { f.Write(kStateFileName, kOwn); }},
       {"with a key of a later version",
-       [](const TempFolder& f) { f.Write(kStateFileName, Replace(kOwn, "{", "{\"later\": [1],")); }},
+       [](const TempFolder& f) {
+         f.Write(kStateFileName, Replace(kOwn, "{", "{\"later\": [1],"));
+       }},
       {"through a link",
        [](const TempFolder& f) {
          f.Write("saved.json", kOwn);

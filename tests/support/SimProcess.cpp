@@ -169,7 +169,12 @@ int SimProcess::Stop() {
 std::vector<std::string> SimProcess::LogLines() const {
   std::vector<std::string> lines;
   std::ifstream in(logPath_);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    // Each line begins with its time ("2026-12-17T02:59:01.123Z "); the tests look at the rest.
+    const auto blank = line.find(' ');
+    if (blank != std::string::npos && blank > 0 && line[blank - 1] == 'Z') line.erase(0, blank + 1);
+    lines.push_back(line);
+  }
   return lines;
 }
 

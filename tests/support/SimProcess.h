@@ -104,7 +104,7 @@ class SimProcess {
   const std::string& DataDir() const { return dataDir_; }
   const std::string& LogPath() const { return logPath_; }
 
-  std::vector<std::string> LogLines() const;
+  std::vector<std::string> LogLines() const;  // without the time each line begins with
   std::vector<SimLogFrame> Received() const;  // "rx" lines: good frames, in order
   std::vector<SimLogFrame> Sent() const;      // "tx" lines: replies, in order
   // Waits until a log line contains text (the log is written as things happen).

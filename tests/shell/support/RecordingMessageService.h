@@ -14,12 +14,14 @@ struct ShownMessage {
   QString text;
   QString caption;
   QWidget* owner = nullptr;
+  QString detail;  // the informative text under it; empty when none
 };
 
 class RecordingMessageService : public MessageService {
  public:
-  void ShowMessage(QWidget* owner, const QString& text, const QString& caption) override {
-    messages.push_back({text, caption, owner});
+  void ShowMessage(QWidget* owner, const QString& text, const QString& caption,
+                   const QString& detail = QString()) override {
+    messages.push_back({text, caption, owner, detail});
   }
   bool Ask(QWidget* owner, const QString& text, const QString& caption) override {
     (void)owner;
