@@ -61,28 +61,28 @@ std::optional<int> RowIndex(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<ScheduleRow> RowFromText(int row, std::string_view spec, std::string& error) {
+std::optional<ScheduleRow> RowFromText(int row, std::string_view text, std::string& error) {
   ScheduleRow values;
-  if (Lower(spec) == "off") return values;
+  if (Lower(text) == "off") return values;
   values.on = true;
   if (row == WorkBlock::kOtherSection) {
-    if (!spec.empty() && spec.front() == '@') spec.remove_prefix(1);
-    const auto speed = NumberIn(spec, kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
+    if (!text.empty() && text.front() == '@') text.remove_prefix(1);
+    const auto speed = NumberIn(text, kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
     if (!speed) return std::nullopt;
     values.limitSpeed = *speed;
     return values;
   }
-  const std::size_t dash = spec.find('-');
-  const std::size_t at = spec.find('@');
+  const std::size_t dash = text.find('-');
+  const std::size_t at = text.find('@');
   if (dash == std::string_view::npos || at == std::string_view::npos || at < dash) {
-    error = "'" + std::string(spec) + "' is not off or START-END@SPEED (e.g. 08:00-24:00@30)";
+    error = "'" + std::string(text) + "' is not off or START-END@SPEED (e.g. 08:00-24:00@30)";
     return std::nullopt;
   }
-  const auto start = TimeFromText(spec.substr(0, dash), error);
+  const auto start = TimeFromText(text.substr(0, dash), error);
   if (!start) return std::nullopt;
-  const auto end = TimeFromText(spec.substr(dash + 1, at - dash - 1), error);
+  const auto end = TimeFromText(text.substr(dash + 1, at - dash - 1), error);
   if (!end) return std::nullopt;
-  const auto speed = NumberIn(spec.substr(at + 1), kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
+  const auto speed = NumberIn(text.substr(at + 1), kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
   if (!speed) return std::nullopt;
   values.start = *start;
   values.end = *end;

@@ -3,8 +3,8 @@
 // limited to what its lists offer. Each parser gives nothing, with error set to one line naming
 // what is allowed, for anything else.
 //
-//   set schedule ROW=SPEC ...   ROW: 1..4 (or item1..item4), other
-//                               SPEC for 1..4: off | HH:MM[:SS]-HH:MM[:SS]@SPEED, where 24:00 and
+//   set schedule ROW=TIMES ...  ROW: 1..4 (or item1..item4), other
+//                               TIMES for 1..4: off | HH:MM[:SS]-HH:MM[:SS]@SPEED, where 24:00 and
 //                               23:59:59 are the end of the day; for other: off | SPEED;
 //                               SPEED 10..199
 //   set days DAY,DAY,...        mon..sun (or monday..sunday), all, none

@@ -103,8 +103,8 @@ Command Add(CLI::App& set, const char* name, const char* about, const char* word
 std::vector<Command> AddSetBaseCommands(CLI::App& set, const ConnectionOptions& connection) {
   return {
       Add(set, "schedule", "send the display schedule, as the Base page's Time Section does",
-          "ROW=SPEC",
-          "ROW=SPEC:\n"
+          "ROW=TIMES",
+          "ROW=TIMES:\n"
           "  1..4 (or item1..item4)   off | START-END@SPEED   e.g. 1=08:00-24:00@30\n"
           "  other                    off | SPEED             e.g. other=120\n"
           "START, END: HH:MM or HH:MM:SS; 24:00 or 23:59:59 is the end of the day (sent as 24:00);\n"

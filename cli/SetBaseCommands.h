@@ -1,6 +1,6 @@
 #pragma once
 // kestro's Base page settings, each one request as the page's "Setting" button sends it:
-//   set schedule ROW=SPEC ...   "WBS"  (rows not named keep what the sign holds: "RW" first)
+//   set schedule ROW=TIMES ...   "WBS"  (rows not named keep what the sign holds: "RW" first)
 //   set days DAY,DAY,...        "WBD"  (the days named are on, the others off)
 //   set brightness fixed LEVEL | auto   "WBB"
 //   set output PART=VALUE ...   "WBM"  (parts not named keep what the sign holds: "RW" first)
