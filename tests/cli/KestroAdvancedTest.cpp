@@ -11,6 +11,7 @@
 #include "link/Bytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
+#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {
@@ -22,21 +23,8 @@ using test::SimProcess;
 constexpr std::size_t kCutSpeedByte = 48;
 constexpr std::size_t kLimitModeByte = 52;
 
-class KestroAdvancedTest : public ::testing::Test {
+class KestroAdvancedTest : public test::KestroSimFixture {
  protected:
-  void StartSim(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
-  test::ProgramRun Kestro(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port())});
-    return RunProgram(KESTRO_CLI_PATH, args);
-  }
-  // What the sign keeps across restarts, written after every request that changed it.
-  nlohmann::json State() const {
-    std::ifstream in(sim_->DataDir() + "/sign-state.json");
-    return nlohmann::json::parse(in, nullptr, false);
-  }
   int WorkByte(std::size_t at) const {
     Bytes work;
     const nlohmann::json state = State();
@@ -49,8 +37,6 @@ class KestroAdvancedTest : public ::testing::Test {
     const auto received = sim_->Received();
     return received.empty() ? "nothing received" : ToHex(received.back().Payload());
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(KestroAdvancedTest, SetCutSpeedAndLimitModeChangeTheSignsWorkBlock) {

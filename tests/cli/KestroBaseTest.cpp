@@ -14,6 +14,7 @@
 #include "link/Bytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
+#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {
@@ -22,22 +23,8 @@ using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 
-class KestroBaseTest : public ::testing::Test {
+class KestroBaseTest : public test::KestroSimFixture {
  protected:
-  void StartSim(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
-  test::ProgramRun Kestro(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port())});
-    return RunProgram(KESTRO_CLI_PATH, args);
-  }
-  // The simulated sign's state as it saved it after the last change.
-  nlohmann::json State() const {
-    std::ifstream in(sim_->DataDir() + "/sign-state.json");
-    EXPECT_TRUE(in.good()) << "no state file";
-    return nlohmann::json::parse(in);
-  }
   Bytes Work() const {
     Bytes work;
     EXPECT_TRUE(ParseHex(State().at("work").get<std::string>(), work));
@@ -55,8 +42,6 @@ class KestroBaseTest : public ::testing::Test {
   std::string Hex(const Bytes& bytes, std::size_t from, std::size_t count) const {
     return ToHex(bytes.data() + from, count);
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(KestroBaseTest, SettingsReachTheSignsState) {

@@ -10,6 +10,7 @@
 #include "link/Bytes.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
+#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {
@@ -18,16 +19,8 @@ using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 
-class KestroSimTest : public ::testing::Test {
+class KestroSimTest : public test::KestroSimFixture {
  protected:
-  void StartSim(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
-  test::ProgramRun Kestro(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port())});
-    return RunProgram(KESTRO_CLI_PATH, args);
-  }
   // The block the sim sent in its reply to command: reply bytes 3 on, without the CRC.
   std::string SentBlockHex(const std::string& command) const {
     for (const test::SimLogFrame& reply : sim_->Sent()) {
@@ -35,8 +28,6 @@ class KestroSimTest : public ::testing::Test {
     }
     return "none sent";
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 bool Holds(const std::string& text, const std::string& part) {
