@@ -36,7 +36,8 @@ std::optional<int> CKestroSetupApp::KeepRegistration(const StartupOptions& optio
   std::string error;
   const bool done = options.mode == StartupMode::Unregister
                         ? UnregisterApplication(paths, error)
-                        : RegisterApplication(paths, executable, error);
+                        : RegisterApplication(paths, executable, error,
+                                              InstalledIcon(executable, SearchedDataFolders()));
   if (!done) errors << "KestroSetup: " << error << "\n";
   if (!switchGiven) return std::nullopt;
   return done ? 0 : 1;

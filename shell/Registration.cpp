@@ -1,5 +1,6 @@
 #include "shell/Registration.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -11,6 +12,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kAutomationSwitch = "-Automation";
+constexpr const char* kIconName = "KestroSetup";
+// The largest size the install puts up; the file named when the theme will not find the name.
+constexpr const char* kInstalledIconFile = "icons/hicolor/256x256/apps/KestroSetup.png";
 
 bool WriteReplacing(const fs::path& path, const std::string& text, std::string& error) {
   std::error_code ec;
@@ -40,18 +44,27 @@ bool WriteReplacing(const fs::path& path, const std::string& text, std::string& 
 }
 
 // A desktop entry's string values escape the backslash once more, and Exec doubles '%'.
-std::string DesktopExecValue(const std::string& quoted) {
+std::string DesktopValue(const std::string& text, bool exec) {
   std::string out;
-  for (char c : quoted) {
+  for (char c : text) {
     if (c == '\\') {
       out += "\\\\";
-    } else if (c == '%') {
+    } else if (c == '%' && exec) {
       out += "%%";
     } else {
       out += c;
     }
   }
   return out;
+}
+
+// Two spellings of one folder compare equal: links resolved, no ".." and no final slash.
+fs::path Normal(const fs::path& path) {
+  std::error_code ec;
+  fs::path normal = fs::weakly_canonical(path, ec);
+  if (ec) normal = path.lexically_normal();
+  if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+  return normal;
 }
 
 bool RemoveIfThere(const fs::path& path, std::string& error) {
@@ -93,10 +106,42 @@ std::string QuoteExecArgument(const std::string& argument) {
   return out;
 }
 
+fs::path InstalledDataFolder(const fs::path& executable) {
+  return Normal(executable.parent_path() / KESTRO_BIN_TO_DATA);
+}
+
+std::optional<std::string> InstalledIcon(const fs::path& executable,
+                                         const std::vector<fs::path>& dataFolders) {
+  const fs::path data = InstalledDataFolder(executable);
+  const fs::path icon = data / kInstalledIconFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(icon, ec)) return std::nullopt;
+  for (const fs::path& folder : dataFolders) {
+    if (Normal(folder) == data) return std::string(kIconName);
+  }
+  return icon.string();
+}
+
+std::vector<fs::path> SearchedDataFolders() {
+  std::vector<fs::path> folders;
+  if (const auto home = UserDataHome()) folders.push_back(*home);
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::string list = dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share/:/usr/share/";
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    const fs::path folder = list.substr(start, end - start);
+    if (folder.is_absolute()) folders.push_back(folder);
+    start = end + 1;
+  }
+  return folders;
+}
+
 bool RegisterApplication(const RegistrationPaths& paths, const fs::path& executable,
-                         std::string& error) {
+                         std::string& error, const std::optional<std::string>& icon) {
   // A line break in the path would end the Exec line and start a key of its own.
-  if (executable.string().find_first_of("\r\n") != std::string::npos) {
+  if (executable.string().find_first_of("\r\n") != std::string::npos ||
+      (icon && icon->find_first_of("\r\n") != std::string::npos)) {
     error = "the executable's path holds a line break; not registered";
     return false;
   }
@@ -107,8 +152,8 @@ bool RegisterApplication(const RegistrationPaths& paths, const fs::path& executa
       "Name=KestroSetup\n"
       "Comment=Setup And Analyse\n"
       "Exec=" +
-      DesktopExecValue(quoted) +
-      "\n"
+      DesktopValue(quoted, true) + "\n" +
+      (icon ? "Icon=" + DesktopValue(*icon, false) + "\n" : "") +
       "Terminal=false\n"
       "Categories=Utility;\n";
   const std::string service = std::string("[D-BUS Service]\nName=") + kAutomationBusName +

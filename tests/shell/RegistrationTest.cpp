@@ -106,6 +106,72 @@ TEST_F(RegistrationTest, APathWithALineBreakIsNotRegistered) {
   EXPECT_FALSE(RegisterApplication(paths_, "/opt/x\nTerminal=true/KestroSetup", error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(NothingLeft());
+  EXPECT_FALSE(RegisterApplication(paths_, "/opt/x/KestroSetup", error, "/opt/x\rTerminal=true"));
+  EXPECT_TRUE(NothingLeft());
+}
+
+TEST_F(RegistrationTest, TheEntryNamesTheInstalledIcon) {
+  std::string error;
+  ASSERT_TRUE(RegisterApplication(paths_, "/opt/k/bin/KestroSetup", error, "/opt/k\\x.png"));
+  EXPECT_NE(ReadAll(paths_.desktopEntry).find("\nIcon=/opt/k\\\\x.png\n"), std::string::npos);
+  ASSERT_TRUE(RegisterApplication(paths_, "/opt/k/bin/KestroSetup", error));
+  EXPECT_EQ(ReadAll(paths_.desktopEntry).find("Icon="), std::string::npos);
+}
+
+// Which icon the entry names depends on where the program runs from and what the desktop
+// searches.
+TEST_F(RegistrationTest, InstalledIconByWhereTheProgramRuns) {
+  const fs::path prefix = folder_ / "prefix";
+  const fs::path installed = prefix / "bin" / "KestroSetup";
+  const fs::path data = InstalledDataFolder(installed);
+  const fs::path icon = data / "icons/hicolor/256x256/apps/KestroSetup.png";
+  fs::create_directories(icon.parent_path());
+  std::ofstream(icon) << "png";
+  const fs::path built = folder_ / "build" / "app" / "KestroSetup";
+  EXPECT_EQ(data.parent_path(), fs::canonical(prefix));
+
+  struct Case {
+    fs::path executable;
+    std::vector<fs::path> searched;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {built, {data, "/usr/share"}, std::nullopt},
+      {installed, {"/usr/share", data.string() + "/"}, "KestroSetup"},
+      {installed, {prefix / "bin" / ".." / fs::relative(data, prefix)}, "KestroSetup"},
+      {installed, {"/usr/local/share", "/usr/share"}, icon.string()},
+      {installed, {}, icon.string()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InstalledIcon(c.executable, c.searched), c.expected) << c.executable;
+  }
+}
+
+TEST_F(RegistrationTest, SearchedDataFoldersFollowTheEnvironment) {
+  struct Case {
+    const char* dataDirs;  // nullptr: unset
+    std::vector<fs::path> expected;
+  };
+  const Case cases[] = {
+      {nullptr, {dataHome_, "/usr/local/share/", "/usr/share/"}},
+      {"", {dataHome_, "/usr/local/share/", "/usr/share/"}},
+      {"/a/share::relative:/b", {dataHome_, "/a/share", "/b"}},
+  };
+  std::optional<std::string> saved;
+  if (const char* old = std::getenv("XDG_DATA_DIRS")) saved = old;
+  for (const Case& c : cases) {
+    if (c.dataDirs != nullptr) {
+      ::setenv("XDG_DATA_DIRS", c.dataDirs, 1);
+    } else {
+      ::unsetenv("XDG_DATA_DIRS");
+    }
+    EXPECT_EQ(SearchedDataFolders(), c.expected) << (c.dataDirs ? c.dataDirs : "(unset)");
+  }
+  if (saved) {
+    ::setenv("XDG_DATA_DIRS", saved->c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_DIRS");
+  }
 }
 
 TEST_F(RegistrationTest, StartUpKeepsTheRegistrationByMode) {
