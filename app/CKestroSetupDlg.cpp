@@ -70,6 +70,7 @@ void CKestroSetupDlg::OnInitDialog() {
   menuButton->setAutoRaise(true);
   menuButton->setPopupMode(QToolButton::InstantPopup);
   menuButton->setToolTip(aboutAction_->text().remove(QLatin1Char('&')));
+  menuButton->setAccessibleName(menuButton->toolTip());  // it shows only the icon
   auto* menu = new QMenu(menuButton);
   menu->addAction(aboutAction_);
   menuButton->setMenu(menu);

@@ -174,6 +174,8 @@ void CCommunication::ApplyLayout(HostType type) {
   if (blueTooth) ui_->hostLabel->setText(QStringLiteral("Local Host"));
   if (rs232) ui_->hostLabel->setText(QStringLiteral("Port:"));
   ui_->hostLabel->setVisible(!netWork);
+  // The shared label names whichever list its row shows, for screen readers too.
+  ui_->hostLabel->setBuddy(rs232 ? static_cast<QWidget*>(ui_->portList) : ui_->radioList);
   SetShown({ui_->radioList, ui_->findLocal, ui_->deviceLabel, ui_->deviceList, ui_->searchDevice},
            blueTooth);
   SetShown({ui_->portList, ui_->delayLabel, ui_->delayList}, rs232);

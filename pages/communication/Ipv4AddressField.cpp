@@ -37,6 +37,7 @@ Ipv4AddressField::Ipv4AddressField(QWidget* parent) : QFrame(parent) {
     edit->setAlignment(Qt::AlignCenter);
     edit->setMaxLength(kOctetDigits);
     edit->setValidator(octetPattern);
+    edit->setAccessibleName(QStringLiteral("IP address, octet %1 of 4").arg(i + 1));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, i](const QString& text) {
       if (text.size() == kOctetDigits && i + 1 < octets_.size()) FocusOctet(int(i) + 1, false);

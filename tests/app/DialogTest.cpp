@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -71,6 +73,10 @@ TEST_F(DialogTest, TheAboutEntryIsInTheContextMenuAndTheCornerMenu) {
   ASSERT_NE(corner, nullptr);
   ASSERT_NE(corner->menu(), nullptr);
   EXPECT_TRUE(corner->menu()->actions().contains(about));
+  // A screen reader names the icon-only button as its tooltip does.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(corner);
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->text(QAccessible::Name).toStdString(), "关于 KestroSetup(A)...");
 }
 
 TEST_F(DialogTest, TheAboutBoxOpensAndClosesLeavingTheMainWindowAsItWas) {
