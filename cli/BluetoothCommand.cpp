@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusObjectPath>
 #include <QEventLoop>
 #include <QTimer>
 #include <iostream>
@@ -32,6 +33,7 @@ class Session {
  public:
   Session()
       : application_(argc_, argv_),
+        typesFirst_(qMetaTypeId<QDBusObjectPath>()),
         bus_(QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)),
         platform(bus_.connection) {}
 
@@ -46,6 +48,10 @@ class Session {
   char name_[7] = "kestro";
   char* argv_[2] = {name_, nullptr};
   QCoreApplication application_;
+  // Qt's registry of non-core types must exist before its D-Bus thread does: statics end in the
+  // reverse order, and the thread, stopped last, may still decode a late bus signal (NameAcquired)
+  // then, printing "Trying to construct an instance of an invalid type".
+  int typesFirst_;
   Bus bus_;
 
  public:

@@ -45,14 +45,17 @@ bool StopRequested() {
 }
 
 bool WaitUnlessStopped(int ms) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  return WaitUntilUnlessStopped(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+}
+
+bool WaitUntilUnlessStopped(std::chrono::steady_clock::time_point when) {
+  using namespace std::chrono;
   while (!StopRequested()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = duration_cast<nanoseconds>(when - steady_clock::now()).count();
     if (left <= 0) return true;
+    const timespec ts{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
     pollfd fd{StopSignalFd(), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left));  // EINTR: the loop recomputes what is left
+    ppoll(&fd, 1, &ts, nullptr);  // EINTR: the loop recomputes what is left
   }
   return false;
 }

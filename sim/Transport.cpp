@@ -57,7 +57,7 @@ bool WriteAll(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t le
 }
 
 // Sends the bytes as a serial line at baud would: each piece leaves when the line would have
-// finished the bytes before it.
+// finished its last byte, so no byte arrives sooner than on a real line.
 bool WritePaced(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t length, int baud) {
   if (baud <= 0) return WriteAll(fd, kind, bytes, length);
   const auto byteTime = std::chrono::duration<double>(kBitsPerByte / baud);
@@ -66,11 +66,10 @@ bool WritePaced(int fd, StreamKind kind, const std::uint8_t* bytes, std::size_t 
   const auto start = Clock::now();
   for (std::size_t sent = 0; sent < length;) {
     const std::size_t now = std::min(piece, length - sent);
+    const auto due = start + std::chrono::ceil<Clock::duration>(byteTime * (sent + now));
+    if (!WaitUntilUnlessStopped(due)) return false;
     if (!WriteAll(fd, kind, bytes + sent, now)) return false;
     sent += now;
-    const auto due = start + std::chrono::duration_cast<Clock::duration>(byteTime * sent);
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now());
-    if (wait.count() > 0 && !WaitUnlessStopped(static_cast<int>(wait.count()))) return false;
   }
   return true;
 }

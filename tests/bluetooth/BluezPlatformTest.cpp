@@ -250,12 +250,19 @@ TEST_F(BluezPlatformTest, KestroListsRadiosAndUsableDevices) {
   EXPECT_EQ(run.err, "kestro: no Bluetooth radio 0a:0b:0c:0d:0e:0f (kestro bluetooth radios lists them)\n");
 }
 
+// Repeated, with Qt's warnings fatal: the end of the program once raced QtDBus's thread, which
+// decoded a late bus signal after Qt's type registry was gone (about one run in three here).
 TEST_F(BluezPlatformTest, KestroWithoutBluezSaysSo) {
   qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
-  const auto run = test::RunProgram(KESTRO_CLI_PATH, {"bluetooth", "radios"});
-  EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kestro: no Bluetooth radio: BlueZ is not running, so there is no Bluetooth stack\n");
+  for (int run = 0; run < 20; ++run) {
+    const auto result = test::RunProgram(
+        "/usr/bin/env", {"QT_FATAL_WARNINGS=1", KESTRO_CLI_PATH, "bluetooth", "radios"});
+    ASSERT_EQ(result.exitCode, 2) << "run " << run << ": " << result.err;
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(result.err,
+              "kestro: no Bluetooth radio: BlueZ is not running, so there is no Bluetooth stack\n")
+        << "run " << run;
+  }
 }
 
 }  // namespace
