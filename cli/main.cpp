@@ -10,6 +10,7 @@
 #include "cli/Connection.h"
 #include "cli/DownloadCommand.h"
 #include "cli/ExitCodes.h"
+#include "cli/PortsCommand.h"
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
 #include "cli/SetBaseCommands.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   CLI::App app{
       "kestro: set up a speed display sign and probe it.\n"
       "  kestro --tcp 192.168.2.1 read                     print the sign's configuration\n"
+      "  kestro ports                                      list the serial devices\n"
       "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
       "  kestro --tcp 192.168.2.1 set days mon,tue,sun     send the days of the week\n"
       "  kestro --tcp 192.168.2.1 clock set now            set the sign's clock\n"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   commands.push_back(AddSetLimitModeCommand(*set, connection));
   commands.push_back(AddTestCommand(app, connection));
   commands.push_back(AddBluetoothCommand(app));
+  commands.push_back(AddPortsCommand(app));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

@@ -155,9 +155,23 @@ def profile_seeds():
     write(t, "empty", bytes([6 + 8 * 5]))
 
 
+def serial_port_info_seeds():
+    t = "serial_port_info_fuzz"
+    # Fields joined by 0x00: announcement, idVendor, idProduct, manufacturer, product, serial.
+    join = lambda *fields: b"\0".join(fields)
+    write(t, "ftdi", join(b"/dev/pts/3\n", b"0403\n", b"6001\n", b"FTDI\n",
+                          b"FT232R USB UART\n", b"A50285BI\n"))
+    write(t, "product-only", join(b"/dev/pts/12\nmore\n", b"1a86\n", b"7523\n", b"",
+                                  b"USB Serial\n", b""))
+    write(t, "odd-bytes", join(b"dev/pts/1", b"04g3\n", b"60011\n",
+                               b"\xff\xfe\x1b[31mSigns\x7f Inc", b"Prolific\xe2\x84\xa2 USB-Serial \xc3\xa9",
+                               b" \xc2\x85x\xed\xa0\x80\xf4\x90\x80\x80 "))
+
+
 if __name__ == "__main__":
     profile_seeds()
     sim_seeds()
     reply_scan_seeds()
     block_seeds()
     state_seeds()
+    serial_port_info_seeds()

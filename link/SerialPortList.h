@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "link/SimPtyAnnouncement.h"
+
 namespace kestro {
 
 struct SerialPortFolders {
   std::string devices = "/dev";
   std::string ttyClass = "/sys/class/tty";  // <name>/type tells whether a ttyS has a UART
+  std::string announcements = SimPtyFolder();  // where simulators announce their terminals
 };
 
 // The devices in a stable order: by kind (ttyS, ttyUSB, ttyACM, rfcomm), then by number

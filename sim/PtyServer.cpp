@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "link/SimPtyAnnouncement.h"
 #include "sim/StopSignal.h"
 #include "sim/Transport.h"
 
@@ -38,8 +39,10 @@ int RunPtyServer(const std::string& linkPath, int baud, SignSim& sim) {
 
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(linkPath, ec))) fs::remove(linkPath, ec);
-  fs::create_symlink(terminal, linkPath, ec);
+  if (!linkPath.empty() && fs::is_symlink(fs::symlink_status(linkPath, ec))) {
+    fs::remove(linkPath, ec);
+  }
+  if (!linkPath.empty()) fs::create_symlink(terminal, linkPath, ec);
   if (ec) {
     std::fprintf(stderr, "kestro-sim: cannot make %s a link to %s: %s\n", linkPath.c_str(),
                  terminal.c_str(), ec.message().c_str());
@@ -47,12 +50,23 @@ int RunPtyServer(const std::string& linkPath, int baud, SignSim& sim) {
     close(master);
     return 1;
   }
-  std::printf("pty ready %s\n", linkPath.c_str());
+  // Without it the pseudo-terminal still works; it is only missing from the port list.
+  SimPtyAnnouncement announcement;
+  std::string why;
+  const bool announced = announcement.Announce(SimPtyFolder(), terminal, why);
+  if (!announced) std::fprintf(stderr, "kestro-sim: not in the port list: %s\n", why.c_str());
+  std::printf("pty ready %s\n", linkPath.empty() ? terminal.c_str() : linkPath.c_str());
+  if (announced) {
+    std::printf("in the port list as %s, a simulated sign (%s)\n", terminal.c_str(),
+                announcement.Path().c_str());
+  }
   std::fflush(stdout);
 
   sim.Connected(false);
   const StreamEnd end = ServeStream(master, StreamKind::kTerminal, sim, baud);
-  fs::remove(linkPath, ec);
+  // Gone from the list before the terminal closes, so its number is never offered again.
+  announcement.Withdraw();
+  if (!linkPath.empty()) fs::remove(linkPath, ec);
   close(held);
   close(master);
   if (end != StreamEnd::kStopped) {

@@ -8,10 +8,11 @@
 
 namespace kestro {
 
-// Creates the pair, makes linkPath a symbolic link to its terminal side (replacing an older
-// symbolic link, never another file), prints "pty ready PATH" on standard output and serves
-// until a stop is asked for; then removes the link. baud 0: replies at full speed.
-// Returns the process exit code.
+// Creates the pair, makes linkPath (unless empty) a symbolic link to its terminal side
+// (replacing an older symbolic link, never another file), announces the terminal where the
+// port list looks (SimPtyAnnouncement), prints "pty ready PATH" (the link, or the terminal)
+// on standard output and serves until a stop is asked for; then withdraws the announcement
+// and removes the link. baud 0: replies at full speed. Returns the process exit code.
 int RunPtyServer(const std::string& linkPath, int baud, SignSim& sim);
 
 }  // namespace kestro

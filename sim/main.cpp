@@ -45,7 +45,11 @@ int main(int argc, char** argv) {
       app.add_option("--listen", listen, "serve TCP on HOST:PORT (port 0: any free port)")
           ->capture_default_str();
   auto* ptyOption =
-      app.add_option("--pty", ptyPath, "serve a pseudo-terminal; PATH becomes a link to it");
+      app.add_option("--pty", ptyPath,
+                     "serve a pseudo-terminal, listed by kestro ports and the \"Rs232\" port list "
+                     "as a simulated sign; PATH, when given, becomes a link to it")
+          ->expected(0, 1)
+          ->type_name("[PATH]");
   app.add_option("--data", dataDir, "the sign's folder: data files and its state file")->required();
   app.add_option("--baud", baud, "with --pty: send replies at this line speed (8E1)")
       ->check(CLI::Range(1, 4000000))
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
   app.footer(
       "Faults (--fault, repeatable; CMD is a command such as RW or WrR, none = every one):\n" +
       FaultHelp() +
-      "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output, then\n"
+      "Ready: prints \"listening on HOST:PORT\" or \"pty ready PATH\" on standard output (PATH:\n"
+      "the link, or the terminal itself without one), then\n"
       "one line per connect and disconnect (with -v every line the log gets).");
 
   try {
@@ -82,7 +87,8 @@ int main(int argc, char** argv) {
     faults.push_back(*fault);
   }
   ListenAddress address;
-  if (std::string error; ptyPath.empty() && !ParseListenAddress(listen, address, error)) {
+  const bool pty = ptyOption->count() > 0;
+  if (std::string error; !pty && !ParseListenAddress(listen, address, error)) {
     return BadArguments(error);
   }
   std::error_code ec;
@@ -112,6 +118,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kestro-sim: %s\n", saveError.c_str());
     }
   });
-  if (!ptyPath.empty()) return RunPtyServer(ptyPath, baud, sim);
+  if (pty) return RunPtyServer(ptyPath, baud, sim);
   return RunTcpServer(address, sim);
 }

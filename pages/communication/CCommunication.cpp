@@ -1,5 +1,6 @@
 #include "pages/communication/CCommunication.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,7 @@
 #include "link/BluetoothConnect.h"
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
-#include "link/SerialPortList.h"
+#include "link/SerialPortEntry.h"
 #include "link/TcpConnect.h"
 #include "pages/common/ListSelect.h"
 #include "pages/communication/FailureDetail.h"
@@ -47,6 +48,11 @@ void SetShown(std::initializer_list<QWidget*> controls, bool shown) {
   for (QWidget* control : controls) control->setVisible(shown);
 }
 
+// The port list's item whose device path is path (case counts), -1 for none.
+int PortIndex(const QComboBox* list, const QString& path) {
+  return list->findData(path, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
 QString ConnectFailedText(const Ipv4Address& address, std::uint16_t port,
                           const std::string& reason) {
   return QStringLiteral("Cannot connect to %1 port %2: %3")
@@ -62,7 +68,7 @@ CCommunication::CCommunication(CommunicationSetup setup, QWidget* parent)
       settingsFile_(setup.settingsFile.empty() ? SettingsFilePath()
                                                : std::move(setup.settingsFile)),
       listPorts_(setup.listPorts ? std::move(setup.listPorts)
-                                 : SerialPortLister([] { return ListSerialPorts(); })),
+                                 : SerialPortLister([] { return DescribeSerialPorts(); })),
       bluetooth_(setup.bluetooth ? std::move(setup.bluetooth)
                                  : std::make_shared<BluezPlatform>()),
       chooseDevices_(std::move(setup.chooseDevices)) {}
@@ -79,6 +85,12 @@ void CCommunication::CreateControls(QWidget* body) {
   connect(ui_->disconnect, &QPushButton::clicked, this, &CCommunication::OnDisconnect);
   connect(ui_->readConfig, &QPushButton::clicked, this, &CCommunication::OnReadConfig);
   connect(ui_->portList, &PortListBox::aboutToOpen, this, &CCommunication::RefreshPortList);
+  // The whole of a description that the field cuts short, and the device's by-id name.
+  connect(ui_->portList, &QComboBox::currentIndexChanged, this, [this](int index) {
+    const QString byId = ui_->portList->itemData(index, Qt::ToolTipRole).toString();
+    const QString label = ui_->portList->itemText(index);
+    ui_->portList->setToolTip(byId.isEmpty() ? label : label + QStringLiteral("\n") + byId);
+  });
   download_ = new PageDownload(*this, {ui_->storeFolder, ui_->downLoad, ui_->fileProgressLabel,
                                        ui_->fileProgress, ui_->totalProgressLabel,
                                        ui_->totalProgress, ui_->cancelDownload});
@@ -111,7 +123,8 @@ void CCommunication::LoadLinkSettings() {
   const ProfileFile file(settingsFile_);
   // Without a stored port the first device stands in, as "COM1" was the first item.
   const std::string firstPort =
-      ui_->portList->count() > 0 ? ui_->portList->itemText(0).toStdString() : std::string();
+      ui_->portList->count() > 0 ? ui_->portList->itemData(0).toString().toStdString()
+                                 : std::string();
   const StoredLinkSettings stored = ReadLinkSettings(file, firstPort);
 
   switch (stored.type) {
@@ -132,9 +145,9 @@ void CCommunication::LoadLinkSettings() {
   }
   ui_->addressField->SetAddress(stored.address);
   ui_->portEdit->setText(QString::fromStdString(stored.networkPort));
-  // One position past the end is tried too: a port that is not there leaves the list blank.
-  SelectMatchingText(ui_->portList, QString::fromStdString(stored.serialPort), 0,
-                     ui_->portList->count());
+  // A port that is not there leaves the list blank.
+  ui_->portList->setCurrentIndex(
+      PortIndex(ui_->portList, QString::fromStdString(stored.serialPort)));
   SelectMatchingText(ui_->delayList, DelayItemText(stored.delay), 0, kDelayItems - 1);
   fixedSchedule_ = stored.fixedSchedule;
 }
@@ -146,7 +159,7 @@ void CCommunication::SaveLinkSettings() {
 
   LinkSettingsToSave settings;
   settings.hostType = hostType_;
-  settings.serialPort = ui_->portList->currentText().toStdString();
+  settings.serialPort = SelectedPort();
   // With no port chosen (none on this machine) the stored one stays for when it is back.
   if (settings.serialPort.empty()) {
     settings.serialPort = ReadLinkSettings(ProfileFile(settingsFile_), std::string()).serialPort;
@@ -159,12 +172,25 @@ void CCommunication::SaveLinkSettings() {
 
 void CCommunication::RefreshPortList() {
   QComboBox* list = ui_->portList;
-  const QString selected = list->currentIndex() >= 0 ? list->currentText() : QString();
+  const QString selected = QString::fromStdString(SelectedPort());
   list->clear();
-  for (const std::string& port : listPorts_()) list->addItem(QString::fromStdString(port));
-  list->setCurrentIndex(selected.isEmpty() ? -1 : list->findText(selected, Qt::MatchExactly));
+  // Each item shows what is known of the device; its data is the path that is opened and kept.
+  for (const SerialPortEntry& port : listPorts_()) {
+    list->addItem(QString::fromStdString(SerialPortLabel(port)), QString::fromStdString(port.path));
+    if (!port.byId.empty()) {
+      list->setItemData(list->count() - 1, QString::fromStdString(port.byId), Qt::ToolTipRole);
+    }
+  }
+  list->setCurrentIndex(selected.isEmpty() ? -1 : PortIndex(list, selected));
   list->setPlaceholderText(list->count() > 0 ? QString()
                                              : QStringLiteral("no serial device found"));
+  // The descriptions are longer than the field: the open list is as wide as they need.
+  list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0));
+}
+
+std::string CCommunication::SelectedPort() const {
+  const QComboBox* list = ui_->portList;
+  return list->currentIndex() >= 0 ? list->currentData().toString().toStdString() : std::string();
 }
 
 void CCommunication::ApplyLayout(HostType type) {
@@ -234,7 +260,7 @@ void CCommunication::OnConnection() {
 
 void CCommunication::ConnectSerial() {
   // The device path is the name that is opened; an empty list text fails to open.
-  const std::string name = ui_->portList->currentText().toStdString();
+  const std::string name = SelectedPort();
   serialPort_.reset();
   std::string reason;
   serialPort_ = name.empty() ? nullptr : SerialPort::Open(name, &reason);

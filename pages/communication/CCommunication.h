@@ -15,6 +15,7 @@
 
 #include "bluetooth/BluetoothPlatform.h"
 #include "link/SerialPort.h"
+#include "link/SerialPortEntry.h"
 #include "link/Socket.h"
 #include "pages/communication/BluetoothSearch.h"
 #include "pages/communication/CommunicationTexts.h"
@@ -29,8 +30,8 @@ namespace kestro {
 
 class PageDownload;
 
-// The serial devices the port list offers; ListSerialPorts by default.
-using SerialPortLister = std::function<std::vector<std::string>()>;
+// The serial devices the port list offers; DescribeSerialPorts by default.
+using SerialPortLister = std::function<std::vector<SerialPortEntry>()>;
 
 struct CommunicationSetup {
   std::string settingsFile;    // empty: SettingsFilePath()
@@ -79,6 +80,8 @@ class CCommunication : public SheetPage {
   void LoadLinkSettings();
   // Enumerates the serial devices afresh, keeping the selected one while it is still there.
   void RefreshPortList();
+  // The selected device's path, empty when none is selected.
+  std::string SelectedPort() const;
   void ShowConnected(bool connected);
   void ConnectSerial();
   void ConnectNetWork();

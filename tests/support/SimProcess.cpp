@@ -140,9 +140,9 @@ bool SimProcess::ReadReadyLine() {
   }
 }
 
-int SimProcess::Stop() {
+int SimProcess::Stop(int signal) {
   if (!Running()) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   const auto deadline = Clock::now() + kSimStopLimit;
   int status = 0;
   int code = -1;

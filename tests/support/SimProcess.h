@@ -23,6 +23,7 @@
 // A test target using it must depend on the program: add_dependencies(<test> kestro-sim).
 // KESTRO_SIM in the environment names another executable.
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -93,9 +94,9 @@ class SimProcess {
   // Starts the program and waits until it is ready. False, with Error() saying why, when it
   // cannot start, exits or is not ready in time.
   bool Start();
-  // SIGTERM, then waits (SIGKILL after kSimStopLimit). The exit code, -1 when it had to be
-  // killed or was not running.
-  int Stop();
+  // SIGTERM (or the signal given), then waits (SIGKILL after kSimStopLimit). The exit code, -1
+  // when it had to be killed or was not running.
+  int Stop(int signal = SIGTERM);
   bool Running() const { return pid_ > 0; }
 
   const std::string& Error() const { return error_; }

@@ -61,6 +61,14 @@ class CommunicationFixture : public ::testing::Test {
   }
   bool SettingsExist() const { return std::filesystem::exists(settingsPath_); }
 
+  // What the port list is given: described_ when a test sets it, else ports_ as bare paths.
+  std::vector<SerialPortEntry> PortEntries() const {
+    if (!described_.empty()) return described_;
+    std::vector<SerialPortEntry> entries(ports_.size());
+    for (std::size_t i = 0; i < ports_.size(); ++i) entries[i].path = ports_[i];
+    return entries;
+  }
+
   // Builds the sheet's pages and brings the Communication page forward, which creates it (and
   // reads the settings file).
   CCommunication& OpenPage(std::vector<std::string> ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"}) {
@@ -69,7 +77,8 @@ class CommunicationFixture : public ::testing::Test {
     auto radar = std::make_unique<CRadarPage>();
     auto advanced = std::make_unique<CAdvancedPage>();
     auto communication = std::make_unique<CCommunication>(
-        CommunicationSetup{settingsPath_, [this] { return ports_; }, bluetooth_, chooseDevices_});
+        CommunicationSetup{settingsPath_, [this] { return PortEntries(); }, bluetooth_,
+                           chooseDevices_});
     setupPage_ = setup.get();
     radarPage_ = radar.get();
     page_ = communication.get();
@@ -102,6 +111,7 @@ class CommunicationFixture : public ::testing::Test {
   TempFolder folder_{"kestro-comm"};
   std::string settingsPath_;
   std::vector<std::string> ports_;
+  std::vector<SerialPortEntry> described_;
   // No radio unless a test adds one; the selection dialog unless a test answers it.
   std::shared_ptr<FakeBluetooth> bluetooth_ = std::make_shared<FakeBluetooth>();
   DeviceChooser chooseDevices_;

@@ -11,6 +11,7 @@
 #include "pages/communication/SettingsFilePath.h"
 #include "shell/StartupOptions.h"
 #include "tests/pages/communication/CommunicationFixture.h"
+#include "tests/support/PtyPair.h"
 
 namespace kestro::test {
 namespace {
@@ -147,6 +148,40 @@ TEST_F(CommunicationFixture, PortListFollowsTheDevicesAndKeepsTheSelectionWhileI
   list->hidePopup();
   EXPECT_EQ(list->count(), 1);
   EXPECT_EQ(list->currentIndex(), -1);
+}
+
+TEST_F(CommunicationFixture, PortListShowsWhatIsKnownWhileThePathIsKeptAndOpened) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.Ok());
+  SerialPortEntry uart{"/dev/ttyS0", "serial port (16550A UART)", "", std::nullopt, false};
+  SerialPortEntry adapter{"/dev/ttyUSB0", "FTDI FT232R USB UART (USB 0403:6001)",
+                          "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00-port0",
+                          UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", ""}, false};
+  SerialPortEntry simulator{pty.SlavePath(), "simulated sign (kestro-sim, pid 7)", "",
+                            std::nullopt, true};
+  described_ = {uart, adapter, simulator};
+  WriteSettings("[Communications]\nType=2\n[RS232]\nPort=/dev/ttyUSB0\n");
+  OpenPage();
+
+  auto* list = Control<QComboBox>(kPortList);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentText(),
+            QString::fromUtf8("/dev/ttyUSB0 \u2014 FTDI FT232R USB UART (USB 0403:6001)"));
+  EXPECT_EQ(list->itemData(1, Qt::ToolTipRole).toString(),
+            "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00-port0");
+  EXPECT_EQ(list->itemText(2).toStdString(), pty.SlavePath() + " \u2014 " + simulator.description);
+
+  // The simulator is chosen: its path is what opens and what the settings file keeps.
+  list->setCurrentIndex(2);
+  Click(kConnection);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].text, "Com Open Success");
+  EXPECT_NE(ReadSettings().find("Port=" + pty.SlavePath() + "\n"), std::string::npos)
+      << ReadSettings();
+
+  pages_.clear();
+  OpenPage();
+  EXPECT_EQ(Control<QComboBox>(kPortList)->currentIndex(), 2);
 }
 
 TEST(SettingsFilePath, BesideTheExecutableOrInTheUsersConfigurationFolder) {
