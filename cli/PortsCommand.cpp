@@ -72,11 +72,13 @@ void WritePortList(const std::vector<SerialPortEntry>& ports, bool json, std::os
 Command AddPortsCommand(CLI::App& app) {
   auto json = std::make_shared<bool>(false);
   CLI::App* ports = app.add_subcommand(
-      "ports",
-      "list the serial devices the \"Rs232\" port list offers: PATH, what is known of it and its "
-      "/dev/serial/by-id name; a running kestro-sim --pty shows as a simulated sign. A PATH goes "
-      "to --serial");
+      "ports", "list the serial devices, as the \"Rs232\" port list shows them (no connection)");
   ports->add_flag("--json", *json, "print a JSON array");
+  ports->footer(
+      "One line per device: PATH (what --serial takes), what is known of it (a USB adapter's\n"
+      "names, numbers and serial number; a ttyS port's UART) and its /dev/serial/by-id name.\n"
+      "A running kestro-sim --pty shows as a simulated sign. With no serial device:\n"
+      "\"no serial device found\" on standard error, exit status 0.");
   return Command{ports, [json] {
                    WritePortList(DescribeSerialPorts(), *json, std::cout, std::cerr);
                    return kExitOk;

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Simulators and kestro of this test look in a runtime folder of its own, not the user's.
-class KestroPorts : public ::testing::TestWithParam<int> {
+class SimPorts : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(runtime_.Path().empty());
@@ -52,6 +53,9 @@ class KestroPorts : public ::testing::TestWithParam<int> {
   std::optional<std::string> saved_;
 };
 
+// Stopped by the signal given.
+class KestroPorts : public SimPorts, public ::testing::WithParamInterface<int> {};
+
 TEST_P(KestroPorts, TheSimulatorsTerminalIsListedUsableAndGoneWhenItEnds) {
   SimProcess sim(SimOptions().Pty());
   ASSERT_TRUE(sim.Start()) << sim.Error();
@@ -77,6 +81,25 @@ TEST_P(KestroPorts, TheSimulatorsTerminalIsListedUsableAndGoneWhenItEnds) {
   EXPECT_EQ(sim.Stop(GetParam()), 0);
   EXPECT_TRUE(SimulatedPorts().empty());
   EXPECT_TRUE(fs::is_empty(runtime_.Path() / "kestro-sim"));
+}
+
+// Killed, it cannot remove its file; the lock it held went with it, so the file is not offered,
+// and the next simulator clears it away.
+TEST_F(SimPorts, AKilledSimulatorsFileIsNotOfferedAndTheNextOneRemovesIt) {
+  SimProcess killed(SimOptions().Pty());
+  ASSERT_TRUE(killed.Start()) << killed.Error();
+  ASSERT_EQ(SimulatedPorts().size(), 1u);
+  killed.Stop(SIGKILL);
+  const fs::path folder = runtime_.Path() / "kestro-sim";
+  EXPECT_FALSE(fs::is_empty(folder));
+  EXPECT_TRUE(SimulatedPorts().empty());
+
+  SimProcess next(SimOptions().Pty());
+  ASSERT_TRUE(next.Start()) << next.Error();
+  const auto listed = SimulatedPorts();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].at("path"), fs::canonical(next.PtyPath()).string());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedBy, KestroPorts, ::testing::Values(SIGTERM, SIGINT),
