@@ -26,7 +26,9 @@ nlohmann::ordered_json UsbJson(const std::optional<UsbSerialInfo>& usb) {
           {"productId", hex4(usb->productId)},
           {"manufacturer", usb->manufacturer},
           {"product", usb->product},
-          {"serial", usb->serial}};
+          {"serial", usb->serial},
+          {"vendorName", usb->vendorName},
+          {"modelName", usb->modelName}};
 }
 
 std::string Padded(const std::string& text, std::size_t width) {

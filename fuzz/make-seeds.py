@@ -157,12 +157,19 @@ def profile_seeds():
 
 def serial_port_info_seeds():
     t = "serial_port_info_fuzz"
-    # Fields joined by 0x00: announcement, idVendor, idProduct, manufacturer, product, serial.
+    # Fields joined by 0x00: announcement, idVendor, idProduct, manufacturer, product, serial,
+    # udev's record.
     join = lambda *fields: b"\0".join(fields)
     write(t, "ftdi", join(b"/dev/pts/3\n", b"0403\n", b"6001\n", b"FTDI\n",
-                          b"FT232R USB UART\n", b"A50285BI\n"))
+                          b"FT232R USB UART\n", b"A50285BI\n",
+                          b"S:serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"
+                          b"E:ID_VENDOR_FROM_DATABASE=Future Technology Devices International, Ltd\n"
+                          b"E:ID_MODEL_FROM_DATABASE=FT232 Serial (UART) IC\nG:systemd\n"))
     write(t, "product-only", join(b"/dev/pts/12\nmore\n", b"1a86\n", b"7523\n", b"",
-                                  b"USB Serial\n", b""))
+                                  b"USB Serial\n", b"",
+                                  b"I:1234\nE:ID_VENDOR_FROM_DATABASE=QinHeng Electronics\n"
+                                  b"E:ID_MODEL_FROM_DATABASE=CH340 serial converter\n"
+                                  b"E:=x\nE:NOEQUALS\nE:ID_MODEL_FROM_DATABASE=\xff\x07\n"))
     write(t, "odd-bytes", join(b"dev/pts/1", b"04g3\n", b"60011\n",
                                b"\xff\xfe\x1b[31mSigns\x7f Inc", b"Prolific\xe2\x84\xa2 USB-Serial \xc3\xa9",
                                b" \xc2\x85x\xed\xa0\x80\xf4\x90\x80\x80 "))

@@ -53,7 +53,7 @@ SerialPortEntry DescribeDevice(const SerialPortFolders& folders, const std::stri
   if (const auto link = byId.find(fs::canonical(path, ec).string()); !ec && link != byId.end()) {
     entry.byId = link->second;
   }
-  entry.usb = ReadUsbSerialInfo(folders.ttyClass, name);
+  entry.usb = ReadUsbSerialInfo(folders.ttyClass, name, folders.udevData);
   if (entry.usb) {
     entry.description = DescribeUsb(*entry.usb);
   } else if (name.starts_with("ttyS")) {

@@ -1,5 +1,6 @@
 #include "link/UsbSerialInfo.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@ namespace fs = std::filesystem;
 // device with its numbers is at most a few levels up.
 constexpr int kUsbSearchLevels = 4;
 constexpr std::size_t kMaxAttributeBytes = 4096;  // one page: what sysfs hands out at most
+constexpr std::size_t kMaxUdevRecordBytes = 65536;
 constexpr char kReplacement = '?';
 
 // The length of the UTF-8 sequence at text[at], or 0 when it is not a valid one.
@@ -46,11 +48,11 @@ bool Blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-std::string ReadAttribute(const fs::path& path) {
+std::string ReadAttribute(const fs::path& path, std::size_t limit = kMaxAttributeBytes) {
   std::ifstream in(path, std::ios::binary);
   std::string text;
   char buffer[512];
-  while (in && text.size() < kMaxAttributeBytes) {
+  while (in && text.size() < limit) {
     in.read(buffer, sizeof buffer);
     text.append(buffer, static_cast<std::size_t>(in.gcount()));
   }
@@ -115,13 +117,15 @@ std::optional<std::uint16_t> ParseUsbId(std::string_view raw) {
 }
 
 std::string DescribeUsb(const UsbSerialInfo& usb) {
+  const std::string& maker = usb.manufacturer.empty() ? usb.vendorName : usb.manufacturer;
+  const std::string& product = usb.product.empty() ? usb.modelName : usb.product;
   std::string name;
-  if (usb.product.empty()) {
-    name = usb.manufacturer;
-  } else if (usb.manufacturer.empty() || StartsWithIgnoringCase(usb.product, usb.manufacturer)) {
-    name = usb.product;
+  if (product.empty()) {
+    name = maker;
+  } else if (maker.empty() || StartsWithIgnoringCase(product, maker)) {
+    name = product;
   } else {
-    name = usb.manufacturer + " " + usb.product;
+    name = maker + " " + product;
   }
   if (name.empty()) name = "USB serial device";
   std::string numbers = "USB " + Hex4(usb.vendorId) + ":" + Hex4(usb.productId);
@@ -129,8 +133,23 @@ std::string DescribeUsb(const UsbSerialInfo& usb) {
   return name + " (" + numbers + ")";
 }
 
-std::optional<UsbSerialInfo> ReadUsbSerialInfo(const std::string& ttyClass,
-                                               const std::string& name) {
+std::map<std::string, std::string> ParseUdevProperties(std::string_view record) {
+  std::map<std::string, std::string> properties;
+  while (!record.empty()) {
+    const std::size_t end = std::min(record.find('\n'), record.size());
+    const std::string_view line = record.substr(0, end);
+    record.remove_prefix(std::min(end + 1, record.size()));
+    if (!line.starts_with("E:")) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || equals == 2) continue;
+    properties[std::string(line.substr(2, equals - 2))] =
+        CleanAttributeText(line.substr(equals + 1));
+  }
+  return properties;
+}
+
+std::optional<UsbSerialInfo> ReadUsbSerialInfo(const std::string& ttyClass, const std::string& name,
+                                               const std::string& udevData) {
   std::error_code ec;
   fs::path folder = fs::canonical(fs::path(ttyClass) / name / "device", ec);
   if (ec) return std::nullopt;
@@ -146,6 +165,19 @@ std::optional<UsbSerialInfo> ReadUsbSerialInfo(const std::string& ttyClass,
     usb.manufacturer = CleanAttributeText(ReadAttribute(folder / "manufacturer"));
     usb.product = CleanAttributeText(ReadAttribute(folder / "product"));
     usb.serial = CleanAttributeText(ReadAttribute(folder / "serial"));
+    // "188:0" names the record; anything else names no file of that folder.
+    const std::string number = CleanAttributeText(ReadAttribute(fs::path(ttyClass) / name / "dev"));
+    if (!udevData.empty() && !number.empty() &&
+        number.find_first_not_of("0123456789:") == std::string::npos) {
+      const auto properties = ParseUdevProperties(
+          ReadAttribute(fs::path(udevData) / ("c" + number), kMaxUdevRecordBytes));
+      const auto value = [&](const char* key) {
+        const auto found = properties.find(key);
+        return found == properties.end() ? std::string() : found->second;
+      };
+      usb.vendorName = value("ID_VENDOR_FROM_DATABASE");
+      usb.modelName = value("ID_MODEL_FROM_DATABASE");
+    }
     return usb;
   }
   return std::nullopt;

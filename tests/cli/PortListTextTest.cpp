@@ -17,7 +17,8 @@ std::vector<SerialPortEntry> SomePorts() {
       {"/dev/ttyS0", "serial port (16550A UART)", "", std::nullopt, false},
       {"/dev/ttyUSB0", "FTDI FT232R USB UART (USB 0403:6001, serial A5)",
        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5-if00-port0",
-       UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", "A5"}, false},
+       UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", "A5", "Future Technology", ""},
+       false},
       {"/dev/ttyS2", "", "", std::nullopt, false},
       {"/dev/pts/12", "simulated sign (kestro-sim, pid 4242)", "", std::nullopt, true},
   };
@@ -57,7 +58,8 @@ TEST(PortListText, JsonKeepsEveryFieldAndMarksTheSimulator) {
       "path": "/dev/ttyUSB0", "description": "FTDI FT232R USB UART (USB 0403:6001, serial A5)",
       "byId": "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A5-if00-port0", "simulated": false,
       "usb": {"vendorId": "0403", "productId": "6001", "manufacturer": "FTDI",
-              "product": "FT232R USB UART", "serial": "A5"}})j");
+              "product": "FT232R USB UART", "serial": "A5", "vendorName": "Future Technology",
+              "modelName": ""}})j");
   const auto simulator = nlohmann::json::parse(R"j({
       "path": "/dev/pts/12", "description": "simulated sign (kestro-sim, pid 4242)",
       "byId": null, "simulated": true, "usb": null})j");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,15 @@ class FakeSystem {
   }
   fs::path Dev() const { return folder_ / "dev"; }
   fs::path TtyClass() const { return folder_ / "sys" / "class" / "tty"; }
+  fs::path UdevData() const { return folder_ / "run" / "udev" / "data"; }
+  // The tty's device number and udev's record of it.
+  void Udev(const std::string& name, const std::string& number, const std::string& record) const {
+    Write(TtyClass() / name / "dev", number + "\n");
+    Write(UdevData() / ("c" + number), record);
+  }
   SerialPortFolders Folders() const {
-    return {Dev().string(), TtyClass().string(), (folder_ / "no-simulators").string()};
+    return {Dev().string(), TtyClass().string(), (folder_ / "no-simulators").string(),
+            UdevData().string()};
   }
 
   void Write(const fs::path& path, const std::string& text) const {
@@ -68,6 +76,11 @@ TEST(SerialPortEntries, EachDeviceWithWhatTheSystemKnowsOfIt) {
               {"product", "FT232R USB UART\n"},
               {"serial", "A50285BI\n"}});
   system.ById("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "../../ttyUSB0");
+  // What the device says of itself comes before the database's names.
+  system.Udev("ttyUSB0", "188:0",
+              "S:serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"
+              "E:ID_VENDOR_FROM_DATABASE=Future Technology Devices International, Ltd\n"
+              "E:ID_MODEL_FROM_DATABASE=FT232 Serial (UART) IC\nG:systemd\n");
   system.ById("usb-gone-if00-port0", "../../ttyUSB9");
   // cdc-acm: the tty's device is the interface itself; the product repeats the maker's name.
   system.Usb("ttyACM0", "pci0/usb1/1-3", "1-3:1.0",
@@ -76,11 +89,16 @@ TEST(SerialPortEntries, EachDeviceWithWhatTheSystemKnowsOfIt) {
               {"manufacturer", "Raspberry Pi\n"},
               {"product", "Raspberry Pi Pico\n"}});
   system.ById("usb-Raspberry_Pi_Pico-if00", "../../ttyACM0");
-  // A cheap adapter that names nothing, and one whose numbers cannot be read.
+  // A cheap adapter that names nothing: the database names it. One whose numbers cannot be
+  // read, with a device number that is no record's name.
   system.Usb("ttyUSB1", "pci0/usb1/1-4", "1-4:1.0/ttyUSB1",
              {{"idVendor", "1a86\n"}, {"idProduct", "7523\n"}, {"product", "\n"}});
+  system.Udev("ttyUSB1", "188:1",
+              "I:1234\nE:ID_VENDOR_FROM_DATABASE=QinHeng Electronics\n"
+              "E:ID_MODEL_FROM_DATABASE=CH340 serial converter\n");
   system.Usb("ttyUSB2", "pci0/usb1/1-5", "1-5:1.0/ttyUSB2",
              {{"idVendor", "vendor\n"}, {"idProduct", "7523\n"}, {"product", "Broken\n"}});
+  system.Write(system.TtyClass() / "ttyUSB2" / "dev", "../../../etc\n");
   // A 16550A behind ttyS0; ttyS1 is merely reserved (type 0); ttyS2 says nothing.
   system.Device("ttyS0");
   system.Write(system.TtyClass() / "ttyS0" / "type", "4\n");
@@ -97,7 +115,7 @@ TEST(SerialPortEntries, EachDeviceWithWhatTheSystemKnowsOfIt) {
       {"ttyS2", "", ""},
       {"ttyUSB0", "FTDI FT232R USB UART (USB 0403:6001, serial A50285BI)",
        "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"},
-      {"ttyUSB1", "USB serial device (USB 1a86:7523)", ""},
+      {"ttyUSB1", "QinHeng Electronics CH340 serial converter (USB 1a86:7523)", ""},
       {"ttyUSB2", "", ""},
       {"ttyACM0", "Raspberry Pi Pico (USB 2e8a:000a)", "usb-Raspberry_Pi_Pico-if00"},
       {"rfcomm0", "Bluetooth serial link", ""},
@@ -118,6 +136,7 @@ TEST(SerialPortEntries, EachDeviceWithWhatTheSystemKnowsOfIt) {
   EXPECT_EQ(entries[2].usb->vendorId, 0x0403);
   EXPECT_EQ(entries[2].usb->productId, 0x6001);
   EXPECT_EQ(entries[2].usb->serial, "A50285BI");
+  EXPECT_EQ(entries[2].usb->vendorName, "Future Technology Devices International, Ltd");
   EXPECT_FALSE(entries[0].usb.has_value());
   EXPECT_EQ(SerialPortLabel(entries[2]),
             entries[2].path + " \u2014 FTDI FT232R USB UART (USB 0403:6001, serial A50285BI)");
@@ -172,8 +191,17 @@ TEST(UsbSerialTexts, DeviceTextsAreCleanedBeforeAnyoneShowsThem) {
       {"", "", "", "USB serial device (USB 0403:6001)"},
   };
   for (const NameCase& c : names) {
-    EXPECT_EQ(DescribeUsb({0x0403, 0x6001, c.manufacturer, c.product, c.serial}), c.description);
+    EXPECT_EQ(DescribeUsb({0x0403, 0x6001, c.manufacturer, c.product, c.serial, "", ""}),
+              c.description);
   }
+
+  // udev's record: only the properties, each value cleaned; the last of a key counts.
+  const auto properties = ParseUdevProperties(
+      "S:serial/by-id/x\nE:ID_VENDOR_FROM_DATABASE=Acme\x1b\nE:=nokey\nE:NOEQUALS\n"
+      "E:ID_MODEL=first\nE:ID_MODEL=second\nE:EMPTY=\nG:tag");
+  const std::map<std::string, std::string> expected{
+      {"ID_VENDOR_FROM_DATABASE", "Acme?"}, {"ID_MODEL", "second"}, {"EMPTY", ""}};
+  EXPECT_EQ(properties, expected);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(Announcements, ListedWhileTheSimulatorRunsAndGoneWhenItEnds) {
     EXPECT_EQ(listed[0].pid, getpid());
 
     // The port list offers it after the machine's devices, marked as the simulator.
-    SerialPortFolders folders{(root_ / "no-dev").string(), (root_ / "no-sys").string(), Folder()};
+    SerialPortFolders folders{(root_ / "no-dev").string(), (root_ / "no-sys").string(), Folder(),
+                              (root_ / "no-udev").string()};
     const auto entries = DescribeSerialPorts(folders);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].path, pty_.SlavePath());

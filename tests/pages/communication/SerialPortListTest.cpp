@@ -32,13 +32,13 @@ TEST(SerialPortList, SerialDevicesByKindAndNumberWithoutReservedUarts) {
     std::ofstream(sys / name / "type") << type << "\n";
   }
 
-  const auto ports = ListSerialPorts({dev.string(), sys.string(), (root / "none").string()});
+  const std::string none = (root / "none").string();
+  const auto ports = ListSerialPorts({dev.string(), sys.string(), none, none});
   const std::vector<std::string> expected{(dev / "ttyS0").string(), (dev / "ttyUSB2").string(),
                                           (dev / "ttyUSB10").string(), (dev / "ttyACM0").string(),
                                           (dev / "rfcomm0").string()};
   EXPECT_EQ(ports, expected);
-  EXPECT_TRUE(
-      ListSerialPorts({(root / "none").string(), sys.string(), (root / "none").string()}).empty());
+  EXPECT_TRUE(ListSerialPorts({none, sys.string(), none, none}).empty());
 }
 
 }  // namespace
