@@ -156,7 +156,8 @@ TEST_F(CommunicationFixture, PortListShowsWhatIsKnownWhileThePathIsKeptAndOpened
   SerialPortEntry uart{"/dev/ttyS0", "serial port (16550A UART)", "", std::nullopt, false};
   SerialPortEntry adapter{"/dev/ttyUSB0", "FTDI FT232R USB UART (USB 0403:6001)",
                           "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00-port0",
-                          UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", "", "", ""}, false};
+                          UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", "", "", ""},
+                          false};
   SerialPortEntry simulator{pty.SlavePath(), "simulated sign (kestro-sim, pid 7)", "",
                             std::nullopt, true};
   described_ = {uart, adapter, simulator};
