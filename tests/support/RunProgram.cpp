@@ -1,11 +1,16 @@
 #include "tests/support/RunProgram.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -19,9 +24,40 @@ std::string ReadWhole(const std::string& path) {
   return text.str();
 }
 
+// Waits for the child to end, at most seconds; kills it after that. False when it was killed.
+bool WaitOrKill(pid_t pid, int seconds, int& status) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  bool ended = true;
+  if (pidfd >= 0) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd p{pidfd, POLLIN, 0};
+      const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        ::kill(pid, SIGKILL);
+        ended = false;
+      }
+      break;
+    }
+    ::close(pidfd);
+  }
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      status = -1;  // not an exit: exitCode stays -1
+      break;
+    }
+  }
+  return ended;
+}
+
 }  // namespace
 
-ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args) {
+ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args,
+                      int killSeconds) {
   ProgramRun run;
   char dir[] = "/tmp/kestro-run-XXXXXX";
   if (!::mkdtemp(dir)) return run;
@@ -43,9 +79,8 @@ ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& a
   posix_spawn_file_actions_destroy(&actions);
   if (spawned == 0) {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    run.killed = !WaitOrKill(pid, killSeconds, status);
+    if (!run.killed && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   }
   run.out = ReadWhole(outPath);
   run.err = ReadWhole(errPath);
