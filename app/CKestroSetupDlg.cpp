@@ -26,6 +26,13 @@ namespace {
 constexpr int kSheetMarkId = 1001;
 constexpr int kSheetMargin = 4;  // between the sheet and the dialog's right and bottom edges
 
+// The machine's own ports, Bluetooth and dialog; only the settings file may be given.
+CommunicationSetup CommunicationFor(const StartupOptions& options) {
+  CommunicationSetup setup;
+  setup.settingsFile = options.settingsFile.value_or(std::string());
+  return setup;
+}
+
 }  // namespace
 
 CKestroSetupDlg::CKestroSetupDlg(MessageService& messages, QString title,
@@ -36,7 +43,7 @@ CKestroSetupDlg::CKestroSetupDlg(MessageService& messages, QString title,
       sheet_(std::make_unique<CMainSheet>(messages, std::move(title))),
       basePage_(std::make_unique<CSetupPage>()),
       communicationPage_(std::make_unique<CCommunication>(
-          CommunicationSetup{options.settingsFile.value_or(std::string()), {}})),
+          CommunicationFor(options))),
       advancedPage_(std::make_unique<CAdvancedPage>()),
       radarPage_(std::make_unique<CRadarPage>()) {
   ui_->setupUi(this);

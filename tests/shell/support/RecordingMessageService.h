@@ -25,7 +25,7 @@ class RecordingMessageService : public MessageService {
   }
   bool Ask(QWidget* owner, const QString& text, const QString& caption) override {
     (void)owner;
-    questions.push_back({text, caption, owner});
+    questions.push_back({text, caption, owner, QString()});
     return askAnswer;
   }
   std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override {
