@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "link/BluetoothConnect.h"
 #include "link/CMyRs232.h"
@@ -58,6 +59,9 @@ std::optional<OpenLink> OpenSerial(const ConnectionOptions& options, std::string
   open.port = SerialPort::Open(options.serial, &reason);
   if (!open.port) {
     error = "cannot open " + options.serial + ": " + reason;
+    // A mistyped or unplugged device: say where the names are.
+    std::error_code ec;
+    if (!std::filesystem::exists(options.serial, ec)) error += " (kestro ports lists the devices)";
     return std::nullopt;
   }
   open.link = std::make_unique<CMyRs232>();

@@ -98,6 +98,7 @@ TEST(KestroArguments, ConnectionOptionsGoBeforeOrAfterTheCommand) {
   const auto serial = RunProgram(KESTRO_CLI_PATH, {"read", "--serial", "/dev/kestro-none"});
   EXPECT_EQ(serial.exitCode, 2);
   EXPECT_TRUE(Holds(serial.err, "cannot open /dev/kestro-none")) << serial.err;
+  EXPECT_TRUE(Holds(serial.err, "(kestro ports lists the devices)\n")) << serial.err;
 }
 
 TEST(KestroArguments, HelpVersionAndTheHelpWordPrintAndSucceed) {
