@@ -129,7 +129,8 @@ std::array<QCheckBox*, WorkBlock::kDays> CSetupPage::DayBoxes() const {
 }
 
 void CSetupPage::OnSectionCheck(int row) {
-  const ScheduleControls& controls = ScheduleRows().at(static_cast<std::size_t>(row));
+  // A copy: ScheduleRows() returns a temporary that is gone after this line.
+  const ScheduleControls controls = ScheduleRows().at(static_cast<std::size_t>(row));
   const bool on = controls.box->isChecked();
   controls.speed->setEnabled(on);
   controls.box->setText(QString::fromLatin1(on ? kSectionOnText : kSectionOffText));
