@@ -77,8 +77,10 @@ class CommunicationFixture : public ::testing::Test {
     auto radar = std::make_unique<CRadarPage>();
     auto advanced = std::make_unique<CAdvancedPage>();
     auto communication = std::make_unique<CCommunication>(
-        CommunicationSetup{settingsPath_, [this] { return PortEntries(); }, bluetooth_,
-                           chooseDevices_});
+        CommunicationSetup{settingsPath_,
+                           machinePorts_ ? SerialPortLister()
+                                         : SerialPortLister([this] { return PortEntries(); }),
+                           bluetooth_, chooseDevices_});
     setupPage_ = setup.get();
     radarPage_ = radar.get();
     page_ = communication.get();
@@ -112,6 +114,7 @@ class CommunicationFixture : public ::testing::Test {
   std::string settingsPath_;
   std::vector<std::string> ports_;
   std::vector<SerialPortEntry> described_;
+  bool machinePorts_ = false;  // the page's own list of this machine's devices instead
   // No radio unless a test adds one; the selection dialog unless a test answers it.
   std::shared_ptr<FakeBluetooth> bluetooth_ = std::make_shared<FakeBluetooth>();
   DeviceChooser chooseDevices_;
