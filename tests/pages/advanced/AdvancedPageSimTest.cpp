@@ -17,25 +17,17 @@
 
 #include "pages/advanced/CAdvancedPage.h"
 #include "tests/pages/advanced/AdvancedControlIds.h"
-#include "tests/pages/communication/CommunicationFixture.h"
-#include "tests/support/SimProcess.h"
+#include "tests/pages/support/SimSheetFixture.h"
 
 namespace kestro::test {
 namespace {
 
 constexpr int kAdvancedPageIndex = 2;  // Base, Radar, Advanced Setup, Communication
 
-class AdvancedPageSim : public CommunicationFixture {
+class AdvancedPageSim : public SimSheetFixture {
  protected:
   void Start(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-    WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                  std::to_string(sim_->Port()) + "\n");
-    OpenPage();
-    Click(kConnection);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
-    sheet_.show();
+    ASSERT_NO_FATAL_FAILURE(ConnectToSim(std::move(options)));
     advanced_ = static_cast<CAdvancedPage*>(sheet_.GetPage(kAdvancedPageIndex));
     sheet_.SetActivePage(advanced_);
   }
@@ -60,7 +52,6 @@ class AdvancedPageSim : public CommunicationFixture {
     return text;
   }
 
-  std::unique_ptr<SimProcess> sim_;
   CAdvancedPage* advanced_ = nullptr;
 };
 

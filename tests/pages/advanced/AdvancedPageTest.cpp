@@ -16,32 +16,17 @@
 
 #include "link/Bytes.h"
 #include "pages/advanced/CAdvancedPage.h"
-#include "shell/CMainSheet.h"
-#include "shell/FindControl.h"
 #include "tests/pages/advanced/AdvancedControlIds.h"
+#include "tests/pages/support/ListItems.h"
+#include "tests/pages/support/PageFixture.h"
 #include "tests/shell/support/RecordingLink.h"
-#include "tests/shell/support/RecordingMessageService.h"
 
 namespace kestro::test {
 namespace {
 
 // The page in a sheet, offscreen, with its controls built.
-class AdvancedPageFixture : public ::testing::Test {
+class AdvancedPageFixture : public PageFixture<CAdvancedPage> {
  public:  // the cases' set-up steps reach the controls
-  AdvancedPageFixture() : sheet(messages, QStringLiteral("KestroSetup")) {
-    sheet.AddPage(&page);
-    sheet.resize(660, 380);
-    sheet.show();
-    sheet.SetActivePage(&page);
-  }
-
-  template <typename T = QWidget>
-  T* Control(int id) {
-    T* control = FindControl<T>(&page, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
-  }
-  QComboBox* List(int id) { return Control<QComboBox>(id); }
   QLineEdit* Edit(int id) { return Control<QLineEdit>(id); }
   void Click(int id) { QTest::mouseClick(Control<QPushButton>(id), Qt::LeftButton); }
   // The title of the group a control sits in.
@@ -51,23 +36,7 @@ class AdvancedPageFixture : public ::testing::Test {
     }
     return {};
   }
-
-  RecordingMessageService messages;
-  CMainSheet sheet;
-  CAdvancedPage page;  // after the sheet, so it goes first
 };
-
-QStringList Items(QComboBox* list) {
-  QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-  return items;
-}
-
-QStringList Numbers(int first, int last) {
-  QStringList items;
-  for (int value = first; value <= last; ++value) items << QString::number(value);
-  return items;
-}
 
 using AdvancedPageControls = AdvancedPageFixture;
 

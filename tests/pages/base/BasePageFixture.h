@@ -11,25 +11,21 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "pages/base/CSetupPage.h"
-#include "shell/CMainSheet.h"
-#include "shell/FindControl.h"
 #include "tests/pages/base/BaseControlIds.h"
+#include "tests/pages/support/PageFixture.h"
 #include "tests/shell/support/RecordingLink.h"
-#include "tests/shell/support/RecordingMessageService.h"
 
 namespace kestro::test {
 
-class BasePageHarness {
+class BasePageHarness : public PageHarness<CSetupPage> {
  public:
-  BasePageHarness() : sheet(messages, QStringLiteral("KestroSetup")) {
-    sheet.AddPage(&page);
-    sheet.resize(670, 380);
-    sheet.show();
-    sheet.SetActivePage(&page);
+  BasePageHarness() : PageHarness(670) {
     auto owned = std::make_unique<RecordingLink>();
     link = owned.get();
     sheet.InstallLink(std::move(owned));
@@ -40,24 +36,13 @@ class BasePageHarness {
     link = nullptr;
   }
 
-  template <typename T = QWidget>
-  T* Control(int id) {
-    T* control = FindControl<T>(&page, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
-  }
-  QComboBox* List(int id) { return Control<QComboBox>(id); }
   QCheckBox* Box(int id) { return Control<QCheckBox>(id); }
   QTimeEdit* Picker(int id) { return Control<QTimeEdit>(id); }
   void Click(int id) { Control<QAbstractButton>(id)->click(); }
-  std::string Selected(int listId) { return List(listId)->currentText().toStdString(); }
 
   // Stores a work block in the sheet as a configuration read does, which fills the page.
   void Store(const std::array<std::uint8_t, 82>& block) { sheet.SetConfigBlock(block.data(), 82, 2); }
 
-  RecordingMessageService messages;
-  CMainSheet sheet;
-  CSetupPage page;  // after the sheet, so it goes first
   RecordingLink* link = nullptr;
 };
 

@@ -12,23 +12,15 @@
 #include <vector>
 
 #include "tests/pages/base/BaseControlIds.h"
-#include "tests/pages/communication/CommunicationFixture.h"
-#include "tests/support/SimProcess.h"
+#include "tests/pages/support/SimSheetFixture.h"
 
 namespace kestro::test {
 namespace {
 
-class BasePageSim : public CommunicationFixture {
+class BasePageSim : public SimSheetFixture {
  protected:
   void Start(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-    WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                  std::to_string(sim_->Port()) + "\n");
-    OpenPage();
-    Click(kConnection);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
-    sheet_.show();
+    ASSERT_NO_FATAL_FAILURE(ConnectToSim(std::move(options)));
     sheet_.SetActivePage(setupPage_);
   }
 
@@ -45,8 +37,6 @@ class BasePageSim : public CommunicationFixture {
     for (const SimLogFrame& frame : sim_->Received()) count += frame.command == command;
     return count;
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(BasePageSim, EachSettingThenReadConfigShowsTheSameValuesBack) {

@@ -10,21 +10,10 @@
 
 #include "link/Bytes.h"
 #include "tests/pages/base/BasePageFixture.h"
+#include "tests/pages/support/ListItems.h"
 
 namespace kestro::test {
 namespace {
-
-QStringList Items(QComboBox* list) {
-  QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-  return items;
-}
-
-QStringList Numbers(int first, int last) {
-  QStringList items;
-  for (int value = first; value <= last; ++value) items << QString::number(value);
-  return items;
-}
 
 QStringList Times() {
   QStringList items;

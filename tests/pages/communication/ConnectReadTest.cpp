@@ -2,8 +2,6 @@
 // loopback TCP and over its pseudo-terminal.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,36 +16,14 @@
 #include "link/CMyWinSocket.h"
 #include "shell/ShellStrings.h"
 #include "shell/StartupOptions.h"
-#include "tests/pages/communication/CommunicationFixture.h"
-#include "tests/support/SimProcess.h"
+#include "tests/pages/support/ClosedLoopbackPort.h"
+#include "tests/pages/support/SimSheetFixture.h"
 
 namespace kestro::test {
 namespace {
 
-std::string TcpSettings(std::uint16_t port) {
-  return "[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" + std::to_string(port) + "\n";
-}
-
-// A loopback port nobody listens on: bound, then closed again.
-std::uint16_t RefusingPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-class ConnectRead : public CommunicationFixture {
+class ConnectRead : public SimSheetFixture {
  protected:
-  void StartSim(SimOptions options) {
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
-
   // The block each reply carried: reply bytes 3 on, as many as the block holds.
   Bytes SentBlock(const std::string& command, std::size_t size) const {
     for (const SimLogFrame& frame : sim_->Sent()) {
@@ -77,8 +53,6 @@ class ConnectRead : public CommunicationFixture {
     return !Control<QPushButton>(kConnection)->isEnabled() &&
            Control<QPushButton>(kDisconnect)->isEnabled();
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(ConnectRead, TcpConnectionSendsHelloThenReadConfigStoresTheThreeBlocks) {
@@ -205,7 +179,7 @@ TEST_F(ConnectRead, FailingWorkBlockKeepsTheNewFactoryBlockOnly) {
 }
 
 TEST_F(ConnectRead, FailedTcpConnectionSaysWhereAndWhyAndStillInstallsTheLink) {
-  const std::uint16_t port = RefusingPort();
+  const std::uint16_t port = ClosedLoopbackPort();
   WriteSettings(TcpSettings(port));
   OpenPage();
   Click(kConnection);

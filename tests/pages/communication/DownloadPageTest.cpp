@@ -14,8 +14,7 @@
 #include <map>
 
 #include "shell/ShellStrings.h"
-#include "tests/pages/communication/CommunicationFixture.h"
-#include "tests/support/SimProcess.h"
+#include "tests/pages/support/SimSheetFixture.h"
 
 namespace kestro::test {
 namespace {
@@ -41,7 +40,7 @@ Bytes ReadLocal(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class DownloadPage : public CommunicationFixture {
+class DownloadPage : public SimSheetFixture {
  protected:
   void Put(const std::string& name, std::size_t size) {
     originals_[name] = Pattern(size, static_cast<std::uint8_t>(originals_.size() + 1));
@@ -51,10 +50,8 @@ class DownloadPage : public CommunicationFixture {
   }
   // The sign with its files, the page connected to it, the store path chosen.
   void Connect(SimOptions options = {}) {
-    sim_ = std::make_unique<SimProcess>(options.Data(signData_.Path().string()));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-    WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                  std::to_string(sim_->Port()) + "\n");
+    ASSERT_NO_FATAL_FAILURE(StartSim(options.Data(signData_.Path().string())));
+    WriteSettings(TcpSettings(sim_->Port()));
     OpenPage();
     sheet_.resize(660, 400);
     sheet_.show();
@@ -95,7 +92,6 @@ class DownloadPage : public CommunicationFixture {
   TempFolder signData_{"kestro-sign-data"};
   TempFolder out_{"kestro-download"};
   std::map<std::string, Bytes> originals_;
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(DownloadPage, StorePathTakesTheChosenFolderAndACancelEmptiesIt) {

@@ -2,35 +2,21 @@
 // it (the informative text) the cause.
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
-#include "tests/pages/communication/CommunicationFixture.h"
 #include "tests/pages/radar/RadarControlIds.h"
+#include "tests/pages/support/ClosedLoopbackPort.h"
+#include "tests/pages/support/SimSheetFixture.h"
 #include "tests/support/PtyPair.h"
-#include "tests/support/SimProcess.h"
 
 namespace kestro::test {
 namespace {
 
 bool Holds(const QString& text, const std::string& part) {
   return text.contains(QString::fromStdString(part));
-}
-
-std::uint16_t ClosedLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 // One sheet with its pages per case of a table: a page once added stays with its sheet.
@@ -128,8 +114,7 @@ TEST(FailureDetailTest, ReadConfigNamesTheBlockThatFailedAndWhy) {
     SimProcess sim(SimOptions().Fault(c.fault));
     ASSERT_TRUE(sim.Start()) << sim.Error();
     auto t = NewSheet();
-    t->WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                     std::to_string(sim.Port()) + "\n");
+    t->WriteSettings(TcpSettings(sim.Port()));
     t->OpenPage();
     t->Click(kConnection);
     t->messages_.messages.clear();
@@ -146,8 +131,7 @@ TEST(FailureDetailTest, ReadConfigNamesTheBlockThatFailedAndWhy) {
 }
 
 TEST_F(FailureDetail, AfterAFailedConnectionASettingAndReadConfigSayNothingIsConnected) {
-  WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                std::to_string(ClosedLoopbackPort()) + "\n");
+  WriteSettings(TcpSettings(ClosedLoopbackPort()));
   OpenPage();
   Click(kConnection);
   messages_.messages.clear();

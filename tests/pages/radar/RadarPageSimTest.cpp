@@ -11,25 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/pages/communication/CommunicationFixture.h"
 #include "tests/pages/radar/RadarControlIds.h"
-#include "tests/support/SimProcess.h"
+#include "tests/pages/support/SimSheetFixture.h"
 
 namespace kestro::test {
 namespace {
 
-class RadarPageSim : public CommunicationFixture {
+class RadarPageSim : public SimSheetFixture {
  protected:
   // The sign answers everything but a speed unit.
   void SetUp() override {
-    sim_ = std::make_unique<SimProcess>(SimOptions().Fault("silent@WrS"));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-    WriteSettings("[Communications]\nType=3\n[NewWork]\nIP=127.0.0.1\nPort=" +
-                  std::to_string(sim_->Port()) + "\n");
-    OpenPage();
-    Click(kConnection);
-    ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
-    sheet_.show();
+    ASSERT_NO_FATAL_FAILURE(ConnectToSim(SimOptions().Fault("silent@WrS")));
     sheet_.SetActivePage(radarPage_);
   }
 
@@ -41,8 +33,6 @@ class RadarPageSim : public CommunicationFixture {
   void ClickRadar(int id) const {
     QTest::mouseClick(FindControl<QPushButton>(radarPage_, id), Qt::LeftButton);
   }
-
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(RadarPageSim, RangeSettingReachesTheSignAndReadConfigShowsIt) {

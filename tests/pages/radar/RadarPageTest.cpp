@@ -8,22 +8,11 @@
 
 #include "link/Bytes.h"
 #include "tests/pages/radar/RadarPageFixture.h"
+#include "tests/pages/support/ListItems.h"
 #include "tests/shell/support/RecordingLink.h"
 
 namespace kestro::test {
 namespace {
-
-QStringList Items(QComboBox* list) {
-  QStringList items;
-  for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-  return items;
-}
-
-QStringList Numbers(int first, int last) {
-  QStringList items;
-  for (int value = first; value <= last; ++value) items << QString::number(value);
-  return items;
-}
 
 using RadarPageControls = RadarPageFixture;
 
