@@ -33,11 +33,7 @@ class AdvancedPageSim : public SimSheetFixture {
   }
 
   template <typename T = QWidget>
-  T* Advanced(int id) const {
-    T* control = FindControl<T>(advanced_, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
-  }
+  T* Advanced(int id) const { return ControlOn<T>(advanced_, id); }
   void ClickAdvanced(int id) const {
     QTest::mouseClick(Advanced<QPushButton>(id), Qt::LeftButton);
   }

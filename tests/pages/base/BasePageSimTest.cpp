@@ -25,11 +25,7 @@ class BasePageSim : public SimSheetFixture {
   }
 
   template <typename T = QWidget>
-  T* Base(int id) const {
-    T* control = FindControl<T>(setupPage_, id);
-    EXPECT_NE(control, nullptr) << "control " << id;
-    return control;
-  }
+  T* Base(int id) const { return ControlOn<T>(setupPage_, id); }
   QComboBox* List(int id) const { return Base<QComboBox>(id); }
   void ClickBase(int id) const { Base<QAbstractButton>(id)->click(); }
   int CommandsReceived(const std::string& command) const {

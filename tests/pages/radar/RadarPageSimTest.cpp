@@ -25,11 +25,7 @@ class RadarPageSim : public SimSheetFixture {
     sheet_.SetActivePage(radarPage_);
   }
 
-  QComboBox* RadarList(int id) const {
-    auto* list = FindControl<QComboBox>(radarPage_, id);
-    EXPECT_NE(list, nullptr) << "list " << id;
-    return list;
-  }
+  QComboBox* RadarList(int id) const { return ControlOn<QComboBox>(radarPage_, id); }
   void ClickRadar(int id) const {
     QTest::mouseClick(FindControl<QPushButton>(radarPage_, id), Qt::LeftButton);
   }

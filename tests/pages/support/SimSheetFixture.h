@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "shell/FindControl.h"
 #include "tests/pages/communication/CommunicationFixture.h"
 #include "tests/support/SimProcess.h"
 
@@ -33,6 +35,14 @@ class SimSheetFixture : public CommunicationFixture {
     Click(kConnection);
     ASSERT_TRUE(messages_.messages.empty()) << messages_.messages[0].text.toStdString();
     sheet_.show();
+  }
+
+  // A control of one of the other pages.
+  template <typename T = QWidget>
+  T* ControlOn(QWidget* page, int id) const {
+    T* control = FindControl<T>(page, id);
+    EXPECT_NE(control, nullptr) << "control " << id;
+    return control;
   }
 
   std::unique_ptr<SimProcess> sim_;
