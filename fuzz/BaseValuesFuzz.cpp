@@ -14,6 +14,9 @@
 #include "config/ListText.h"
 #include "config/TimeSection.h"
 #include "sign/ClockCommands.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
@@ -21,9 +24,6 @@ using namespace kestro;
 
 constexpr std::size_t kReplySize = 10;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void CheckClock(const std::uint8_t* reply) {
   const ClockTime time = ClockTimeFromReply(reply);

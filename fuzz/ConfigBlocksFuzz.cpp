@@ -13,15 +13,15 @@
 #include "cli/BlockJson.h"
 #include "cli/BlockText.h"
 #include "link/Bytes.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
 using namespace kestro;
 using Json = nlohmann::ordered_json;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 template <typename Block>
 Block BlockAt(const std::uint8_t* data, std::size_t size, std::size_t& at) {

@@ -8,12 +8,12 @@
 #include <span>
 
 #include "sign/FileList.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Each byte becomes one character: one UTF-8 byte below 0x80, two from 0x80 on.
 bool IsLocalNameOf(const std::string& local, std::span<const std::uint8_t> name) {

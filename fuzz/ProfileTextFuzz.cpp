@@ -13,14 +13,14 @@
 
 #include "config/DecimalText.h"
 #include "config/ProfileText.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
 using namespace kestro;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 struct Key {
   const char* section;

@@ -8,14 +8,9 @@
 #include "link/Crc16.h"
 #include "link/Exchange.h"
 #include "link/ReplyFrame.h"
+#include "fuzz/FuzzCheck.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using kestro::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestro;

@@ -13,12 +13,12 @@
 
 #include "link/SimPtyAnnouncement.h"
 #include "link/UsbSerialInfo.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool Printable(std::string_view text) {
   for (const char c : text) {

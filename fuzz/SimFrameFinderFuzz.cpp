@@ -25,14 +25,14 @@
 #include "sim/SignCommands.h"
 #include "sim/SignSim.h"
 #include "sim/StateFile.h"
+#include "fuzz/FuzzCheck.h"
+
+using kestro::fuzz::Check;
 
 namespace {
 
 using namespace kestro;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 constexpr std::array<const char*, 9> kFaultNames = {
     "silent", "bad-crc", "bad-length", "stray", "split", "latency", "status", "read-fail",
