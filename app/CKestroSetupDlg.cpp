@@ -42,8 +42,7 @@ CKestroSetupDlg::CKestroSetupDlg(MessageService& messages, QString title,
       ui_(std::make_unique<Ui::Dialog102>()),
       sheet_(std::make_unique<CMainSheet>(messages, std::move(title))),
       basePage_(std::make_unique<CSetupPage>()),
-      communicationPage_(std::make_unique<CCommunication>(
-          CommunicationFor(options))),
+      communicationPage_(std::make_unique<CCommunication>(CommunicationFor(options))),
       advancedPage_(std::make_unique<CAdvancedPage>()),
       radarPage_(std::make_unique<CRadarPage>()) {
   ui_->setupUi(this);

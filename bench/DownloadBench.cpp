@@ -121,7 +121,8 @@ bool RunTcp(const test::TempFolder& sign, std::size_t bytes) {
     if (!link) return false;
     DownloadRun once(sign, Content(bytes));
     // The fixed schedule's run takes the reply delay per stretch: once is enough.
-    const Timing timing = fixed ? TimeRuns(1, [&] { return once(link); }, false)
+    const Timing timing = fixed ? TimeRuns(
+                                      1, [&] { return once(link); }, false)
                                 : TimeRuns(3, [&] { return once(link); });
     Report({fixed ? "tcp fixed schedule" : "tcp readiness wait", what, timing,
             SocketFloor(fixed, exchanges), bytes},
@@ -141,7 +142,9 @@ bool RunSerial(const test::TempFolder& sign, std::size_t bytes) {
   DownloadRun once(sign, Content(bytes));
   const Floor wire = SerialDownloadFloor(bytes);
   Report({"serial 57600, delay " + std::to_string(kSerialDelayMs),
-          std::to_string(bytes) + "-byte download", TimeRuns(1, [&] { return once(link); }, false),
+          std::to_string(bytes) + "-byte download",
+          TimeRuns(
+              1, [&] { return once(link); }, false),
           wire, bytes},
          wire);
   return true;

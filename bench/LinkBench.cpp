@@ -67,8 +67,9 @@ void RunSerial(const test::SimProcess& sim, int scale, const Exchanges& x) {
             SerialFloor(kSerialDelayMs, kBaud, {5})});
   PrintRow({name, "512-byte file read", TimeRuns(runs, [&] { return Ask(link, x.fileRead); }),
             SerialFloor(kSerialDelayMs, kBaud, {kStretch + 5}), kStretch});
-  PrintRow({name, "configuration read", TimeRuns(runs, [&] { return AskAll(link, x.config); }),
-            SerialFloor(kSerialDelayMs, kBaud, {x.ConfigWire(0), x.ConfigWire(1), x.ConfigWire(2)})});
+  PrintRow(
+      {name, "configuration read", TimeRuns(runs, [&] { return AskAll(link, x.config); }),
+       SerialFloor(kSerialDelayMs, kBaud, {x.ConfigWire(0), x.ConfigWire(1), x.ConfigWire(2)})});
 }
 
 int Main(int scale) {

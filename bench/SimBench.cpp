@@ -76,7 +76,8 @@ Floor SocketFloor(bool fixedSchedule, int exchanges) {
   return {static_cast<double>(kDefaultReplyDelayMs) * exchanges, "schedule"};
 }
 
-Floor SerialFloor(std::int32_t delayMs, int baud, std::initializer_list<std::size_t> replyWireBytes) {
+Floor SerialFloor(std::int32_t delayMs, int baud,
+                  std::initializer_list<std::size_t> replyWireBytes) {
   // The reply is on the line while the link sleeps; the first read finds what has come.
   const double schedule = static_cast<double>(std::max(delayMs, 0) + kSerialPollSleepMs);
   Floor floor{0, "schedule"};
@@ -91,8 +92,8 @@ Floor SerialFloor(std::int32_t delayMs, int baud, std::initializer_list<std::siz
 }
 
 void PrintHeader() {
-  std::printf("%-22s %-20s %10s %10s %10s %-9s %7s %s\n", "link", "exchange", "median ms",
-              "p90 ms", "floor ms", "floor", "ratio", "throughput");
+  std::printf("%-22s %-20s %10s %10s %10s %-9s %7s %s\n", "link", "exchange", "median ms", "p90 ms",
+              "floor ms", "floor", "ratio", "throughput");
 }
 
 void PrintRow(const Row& row) {
@@ -101,7 +102,8 @@ void PrintRow(const Row& row) {
     return;
   }
   char ratio[16] = "-";
-  if (row.floor.ms > 0) std::snprintf(ratio, sizeof ratio, "%.3f", row.timing.medianMs / row.floor.ms);
+  if (row.floor.ms > 0)
+    std::snprintf(ratio, sizeof ratio, "%.3f", row.timing.medianMs / row.floor.ms);
   char throughput[64] = "";
   if (row.replyBytes > 0) {
     const double kbs = row.replyBytes / row.timing.medianMs;  // bytes per ms = KB/s

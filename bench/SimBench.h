@@ -49,14 +49,15 @@ struct Timing {
 Timing TimeRuns(int runs, const std::function<bool()>& once, bool warmUp = true);
 
 struct Floor {
-  double ms = 0;      // 0: nothing but the round trip
-  const char* kind;   // "schedule", "wire" or "none"
+  double ms = 0;     // 0: nothing but the round trip
+  const char* kind;  // "schedule", "wire" or "none"
 };
 // A socket link's fixed schedule: the reply delay before the first poll, once per exchange.
 Floor SocketFloor(bool fixedSchedule, int exchanges);
 // A serial link: the reply delay and the first poll's sleep, or the reply's line time at baud
 // (8E1, 11 bits a byte) when that is longer, summed over the exchanges' reply sizes on the wire.
-Floor SerialFloor(std::int32_t delayMs, int baud, std::initializer_list<std::size_t> replyWireBytes);
+Floor SerialFloor(std::int32_t delayMs, int baud,
+                  std::initializer_list<std::size_t> replyWireBytes);
 double LineMs(std::size_t bytes, int baud);
 
 struct Row {

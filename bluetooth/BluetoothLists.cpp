@@ -14,8 +14,8 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
 }
 
 std::string RadioItemText(const LocalRadio& radio) {
-  return CutToCharacters(radio.name, kMaxRadioNameLength) + "(" +
-         FormatBthAddress(radio.address) + ")";
+  return CutToCharacters(radio.name, kMaxRadioNameLength) + "(" + FormatBthAddress(radio.address) +
+         ")";
 }
 
 std::string DeviceItemText(const RemoteDevice& device) {

@@ -96,10 +96,10 @@ QDBusMessage BluezPlatform::Call(const QString& path, const QString& interface,
   call.setArguments(arguments);
   QDBusMessage reply = Bus().call(call, QDBus::Block, kBluezCallMs);
   if (reply.type() != QDBusMessage::ReplyMessage) {
-    lastError_ = reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
-                     ? "BlueZ is not running, so there is no Bluetooth stack"
-                     : (reply.errorName() + QStringLiteral(": ") + reply.errorMessage())
-                           .toStdString();
+    lastError_ =
+        reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
+            ? "BlueZ is not running, so there is no Bluetooth stack"
+            : (reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString();
     return QDBusMessage();
   }
   lastError_.clear();
@@ -108,9 +108,8 @@ QDBusMessage BluezPlatform::Call(const QString& path, const QString& interface,
 
 std::vector<LocalRadio> BluezPlatform::FindRadios() {
   std::vector<LocalRadio> radios;
-  for (const ManagedObject& object :
-       ReadManagedObjects(Call(QStringLiteral("/"), kObjectManager,
-                               QStringLiteral("GetManagedObjects")))) {
+  for (const ManagedObject& object : ReadManagedObjects(
+           Call(QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects")))) {
     const auto adapter = object.interfaces.constFind(kAdapter);
     if (adapter == object.interfaces.constEnd()) continue;
     radios.push_back(LocalRadio{NameOf(*adapter), AddressOf(*adapter), object.path.toStdString()});
@@ -118,11 +117,9 @@ std::vector<LocalRadio> BluezPlatform::FindRadios() {
   return radios;
 }
 
-bool BluezPlatform::SetAdapterProperty(const std::string& radio, const QString& name,
-                                       bool value) {
-  const QDBusMessage reply =
-      Call(QString::fromStdString(radio), kProperties, QStringLiteral("Set"),
-           {kAdapter, name, QVariant::fromValue(QDBusVariant(value))});
+bool BluezPlatform::SetAdapterProperty(const std::string& radio, const QString& name, bool value) {
+  const QDBusMessage reply = Call(QString::fromStdString(radio), kProperties, QStringLiteral("Set"),
+                                  {kAdapter, name, QVariant::fromValue(QDBusVariant(value))});
   return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -138,9 +135,8 @@ bool BluezPlatform::EnableIncomingConnections(const std::string& radio) {
 std::vector<RemoteDevice> BluezPlatform::KnownDevices(const std::string& radio) {
   std::vector<RemoteDevice> devices;
   const QString adapterPath = QString::fromStdString(radio);
-  for (const ManagedObject& object :
-       ReadManagedObjects(Call(QStringLiteral("/"), kObjectManager,
-                               QStringLiteral("GetManagedObjects")))) {
+  for (const ManagedObject& object : ReadManagedObjects(
+           Call(QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects")))) {
     const auto device = object.interfaces.constFind(kDevice);
     if (device == object.interfaces.constEnd() || AdapterOf(*device) != adapterPath) continue;
     devices.push_back(DeviceFrom(*device));
@@ -153,9 +149,9 @@ bool BluezPlatform::StartDiscovery(const std::string& radio, DeviceFound found) 
   discoveryRadio_ = QString::fromStdString(radio);
   found_ = std::move(found);
   Bus().connect(kBluez, QString(), kObjectManager, QStringLiteral("InterfacesAdded"), this,
-               SLOT(OnInterfacesAdded(QDBusMessage)));
+                SLOT(OnInterfacesAdded(QDBusMessage)));
   Bus().connect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-               SLOT(OnPropertiesChanged(QDBusMessage)));
+                SLOT(OnPropertiesChanged(QDBusMessage)));
   // RFCOMM runs over classic Bluetooth only: low-energy devices cannot be a sign. A daemon
   // without filters searches for everything, which is fine too.
   Call(discoveryRadio_, kAdapter, QStringLiteral("SetDiscoveryFilter"),
@@ -177,15 +173,16 @@ void BluezPlatform::StopDiscovery(const std::string& radio) {
 
 void BluezPlatform::DisconnectSignals() {
   Bus().disconnect(kBluez, QString(), kObjectManager, QStringLiteral("InterfacesAdded"), this,
-                  SLOT(OnInterfacesAdded(QDBusMessage)));
+                   SLOT(OnInterfacesAdded(QDBusMessage)));
   Bus().disconnect(kBluez, QString(), kProperties, QStringLiteral("PropertiesChanged"), this,
-                  SLOT(OnPropertiesChanged(QDBusMessage)));
+                   SLOT(OnPropertiesChanged(QDBusMessage)));
   discoveryRadio_.clear();
   found_ = nullptr;
 }
 
 void BluezPlatform::Report(const QVariantMap& deviceProperties) {
-  if (found_ && AdapterOf(deviceProperties) == discoveryRadio_) found_(DeviceFrom(deviceProperties));
+  if (found_ && AdapterOf(deviceProperties) == discoveryRadio_)
+    found_(DeviceFrom(deviceProperties));
 }
 
 void BluezPlatform::OnInterfacesAdded(const QDBusMessage& message) {
@@ -211,9 +208,8 @@ void BluezPlatform::OnPropertiesChanged(const QDBusMessage& message) {
 // directly. What is left is to check that the device is known and count its services.
 int BluezPlatform::EnableSerialService(const std::string& radio, BthAddress address) {
   const QString adapterPath = QString::fromStdString(radio);
-  for (const ManagedObject& object :
-       ReadManagedObjects(Call(QStringLiteral("/"), kObjectManager,
-                               QStringLiteral("GetManagedObjects")))) {
+  for (const ManagedObject& object : ReadManagedObjects(
+           Call(QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects")))) {
     const auto device = object.interfaces.constFind(kDevice);
     if (device == object.interfaces.constEnd() || AdapterOf(*device) != adapterPath ||
         AddressOf(*device) != address) {

@@ -45,7 +45,8 @@ std::optional<SectionTime> TimeFromText(std::string_view text, std::string& erro
     return SectionTime{TimeSection::kEndOfDayHour, 0};
   }
   if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) {
-    error = "time '" + std::string(text) + "' is not HH:MM or HH:MM:SS from 00:00 to 23:59:59 (or 24:00)";
+    error = "time '" + std::string(text) +
+            "' is not HH:MM or HH:MM:SS from 00:00 to 23:59:59 (or 24:00)";
     return std::nullopt;
   }
   time = {*hour, *minute, *second};
@@ -82,7 +83,8 @@ std::optional<ScheduleRow> RowFromText(int row, std::string_view text, std::stri
   if (!start) return std::nullopt;
   const auto end = TimeFromText(text.substr(dash + 1, at - dash - 1), error);
   if (!end) return std::nullopt;
-  const auto speed = NumberIn(text.substr(at + 1), kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
+  const auto speed =
+      NumberIn(text.substr(at + 1), kLimitSpeedMin, kLimitSpeedMax, "limit speed", error);
   if (!speed) return std::nullopt;
   values.start = *start;
   values.end = *end;
@@ -145,7 +147,7 @@ std::optional<ScheduleArguments> ScheduleFromText(const std::vector<std::string>
 }
 
 std::optional<WeekDays> DaysFromText(std::string_view text, std::string& error) {
-  static constexpr std::string_view kNames[] = {"monday", "tuesday", "wednesday", "thursday",
+  static constexpr std::string_view kNames[] = {"monday", "tuesday",  "wednesday", "thursday",
                                                 "friday", "saturday", "sunday"};
   WeekDays days{};
   const std::string lower = Lower(text);
@@ -176,8 +178,7 @@ std::optional<BrightnessArguments> BrightnessFromText(const std::vector<std::str
   const std::string mode = words.empty() ? "" : Lower(words[0]);
   if (mode == "auto" && words.size() == 1) return BrightnessArguments{true, kAutoBrightnessLevel};
   if (mode == "fixed" && words.size() == 2) {
-    const auto level =
-        NumberIn(words[1], kBrightnessLevelMin, kBrightnessLevelMax, "level", error);
+    const auto level = NumberIn(words[1], kBrightnessLevelMin, kBrightnessLevelMax, "level", error);
     if (!level) return std::nullopt;
     return BrightnessArguments{false, *level};
   }

@@ -56,7 +56,9 @@ void PrintBlock(std::ostream& out, const FactoryBlock& block) {
       if (!group.empty()) out << "  " << group << "\n";
     }
     const std::uint16_t value = field.value(block);
-    const std::string text = field.names ? NamedNumberText(*field.names, static_cast<std::uint8_t>(value)) : Number(value);
+    const std::string text = field.names
+                                 ? NamedNumberText(*field.names, static_cast<std::uint8_t>(value))
+                                 : Number(value);
     // A grouped field stands two further in, its value in the same column as the others.
     if (group.empty()) {
       Line(out, field.label, text);

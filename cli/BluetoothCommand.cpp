@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <iostream>
 #include <memory>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "bluetooth/BluetoothLists.h"

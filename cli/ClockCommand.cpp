@@ -34,9 +34,9 @@ std::optional<ClockTime> ClockFromText(const std::string& text) {
   ClockTime time;
   char separator = 0;
   int used = 0;
-  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year,
-                                 &time.month, &time.day, &separator, &time.hour, &time.minute,
-                                 &time.second, &used);
+  const int fields =
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day,
+                  &separator, &time.hour, &time.minute, &time.second, &used);
   const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
                      (separator == 'T' || separator == ' ');
   if (!whole || !IsCalendarTime(time)) return std::nullopt;
@@ -56,9 +56,9 @@ int RunRead(const ClockArguments& args, const ConnectionOptions& connection) {
   const bool valid = IsCalendarTime(time);
   if (args.json) {
     const nlohmann::ordered_json json = {
-        {"year", time.year},     {"month", time.month},   {"day", time.day},
-        {"hour", time.hour},     {"minute", time.minute}, {"second", time.second},
-        {"text", ClockTimeText(time)}, {"valid", valid}, {"attempts", outcome.attempts}};
+        {"year", time.year},           {"month", time.month},   {"day", time.day},
+        {"hour", time.hour},           {"minute", time.minute}, {"second", time.second},
+        {"text", ClockTimeText(time)}, {"valid", valid},        {"attempts", outcome.attempts}};
     std::cout << json.dump(2) << "\n";
   } else if (valid) {
     std::cout << ClockTimeText(time) << "\n";

@@ -73,7 +73,8 @@ std::optional<OpenLink> OpenSerial(const ConnectionOptions& options, std::string
 std::optional<OpenLink> OpenBluetooth(const ConnectionOptions& options, std::string& error) {
   BthAddress address = 0;
   if (!ParseBthAddress(options.bluetooth, address)) {
-    error = "--bluetooth: bad address '" + options.bluetooth + "' (six hex pairs, 00:12:6f:0a:bc:de)";
+    error =
+        "--bluetooth: bad address '" + options.bluetooth + "' (six hex pairs, 00:12:6f:0a:bc:de)";
     return std::nullopt;
   }
   std::string reason;
@@ -95,10 +96,9 @@ void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
           ->type_name("HOST[:PORT]");
   auto* serial = app.add_option("--serial", options.serial, "the serial device, e.g. /dev/ttyUSB0")
                      ->type_name("DEVICE");
-  auto* bluetooth =
-      app.add_option("--bluetooth", options.bluetooth,
-                     "the sign's Bluetooth address (see kestro bluetooth devices)")
-          ->type_name("ADDRESS");
+  auto* bluetooth = app.add_option("--bluetooth", options.bluetooth,
+                                   "the sign's Bluetooth address (see kestro bluetooth devices)")
+                        ->type_name("ADDRESS");
   tcp->excludes(serial);
   bluetooth->excludes(tcp);
   bluetooth->excludes(serial);

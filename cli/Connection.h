@@ -25,8 +25,8 @@ inline constexpr std::int32_t kSerialDelayDefaultMs = 50;
 inline constexpr std::int32_t kSerialDelayMaxMs = 10000;
 
 struct ConnectionOptions {
-  std::string tcp;     // HOST[:PORT]
-  std::string serial;  // device path
+  std::string tcp;        // HOST[:PORT]
+  std::string serial;     // device path
   std::string bluetooth;  // "00:12:6f:0a:bc:de"
   std::int32_t delayMs = kSerialDelayDefaultMs;
   bool fixedSchedule = false;

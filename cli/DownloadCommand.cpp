@@ -61,8 +61,8 @@ class ProgressPrinter : public DownloadObserver {
     if (!terminal_) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
     const auto rate = seconds > 0 ? static_cast<unsigned long long>(bytes_ / seconds) : 0ULL;
-    std::fprintf(stderr, "\r\033[K%s %3d%%  %llu bytes/s  %zu files left",
-                 file.localName.c_str(), percent, rate, file.count - file.index - 1);
+    std::fprintf(stderr, "\r\033[K%s %3d%%  %llu bytes/s  %zu files left", file.localName.c_str(),
+                 percent, rate, file.count - file.index - 1);
     std::fflush(stderr);
     lineOpen_ = true;
   }

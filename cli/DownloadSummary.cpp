@@ -82,8 +82,9 @@ nlohmann::ordered_json DownloadJson(const DownloadRun& run) {
   }
   nlohmann::ordered_json messages = nlohmann::ordered_json::array();
   for (const DownloadMessage& m : run.messages) {
-    messages.push_back({{"caption", m.caption == DownloadMessage::Caption::kEcho ? "Echo" : "Waring"},
-                        {"text", m.text}});
+    messages.push_back(
+        {{"caption", m.caption == DownloadMessage::Caption::kEcho ? "Echo" : "Waring"},
+         {"text", m.text}});
   }
   nlohmann::ordered_json json{
       {"complete", o.Complete()},

@@ -45,8 +45,7 @@ Command AddOneByteSetting(CLI::App& set, const ConnectionOptions& connection, co
 Command AddSetCutSpeedCommand(CLI::App& set, const ConnectionOptions& connection) {
   return AddOneByteSetting(set, connection, "cut-speed",
                            "send the cut speed, as the Advanced Setup page does",
-                           "10..199, as the page's list offers", CutSpeedFromText,
-                           CutSpeedRequest);
+                           "10..199, as the page's list offers", CutSpeedFromText, CutSpeedRequest);
 }
 
 Command AddSetLimitModeCommand(CLI::App& set, const ConnectionOptions& connection) {

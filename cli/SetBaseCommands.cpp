@@ -54,8 +54,9 @@ int RunDays(const Words& args, const ConnectionOptions& connection) {
   std::string error;
   const auto days = DaysFromText(args.words.empty() ? "" : args.words[0], error);
   if (!days) return Refuse("days", error);
-  return OnSign(connection,
-                [&](RequestSender& sender) { return SendSettingAndSay(sender, DaysRequest(*days)); });
+  return OnSign(connection, [&](RequestSender& sender) {
+    return SendSettingAndSay(sender, DaysRequest(*days));
+  });
 }
 
 int RunBrightness(const Words& args, const ConnectionOptions& connection) {
@@ -107,7 +108,8 @@ std::vector<Command> AddSetBaseCommands(CLI::App& set, const ConnectionOptions& 
           "ROW=TIMES:\n"
           "  1..4 (or item1..item4)   off | START-END@SPEED   e.g. 1=08:00-24:00@30\n"
           "  other                    off | SPEED             e.g. other=120\n"
-          "START, END: HH:MM or HH:MM:SS; 24:00 or 23:59:59 is the end of the day (sent as 24:00);\n"
+          "START, END: HH:MM or HH:MM:SS; 24:00 or 23:59:59 is the end of the day (sent as "
+          "24:00);\n"
           "seconds are not sent. SPEED: 10..199. Rows not named keep what the sign holds.",
           connection, RunSchedule),
       Add(set, "days", "send the days of the week the sign works on", "DAYS",

@@ -35,8 +35,8 @@ int RunPhotoTest(bool json, const ConnectionOptions& connection) {
   const int status = SendSettingAndSay(sender, PhotoTestRequest(), reply, &failure);
   if (status != kExitOk) {
     if (json && failure != kLinkOk) {
-      const auto status = failure == kLinkNotAccepted ? std::optional(reply[kReplyStatusByte])
-                                                      : std::nullopt;
+      const auto status =
+          failure == kLinkNotAccepted ? std::optional(reply[kReplyStatusByte]) : std::nullopt;
       std::cout << nlohmann::ordered_json{{"error", LinkFailureJson(failure, status)}}.dump(2)
                 << "\n";
     }

@@ -10,12 +10,15 @@ std::string OutputTimeText(int tenths) {
 
 std::uint8_t OutputTimeFromText(std::string_view text) {
   const std::size_t point = text.find('.');
-  const std::uint32_t whole =
-      point == std::string_view::npos ? 0u : static_cast<std::uint32_t>(DecimalValue(text.substr(0, point)));
+  const std::uint32_t whole = point == std::string_view::npos
+                                  ? 0u
+                                  : static_cast<std::uint32_t>(DecimalValue(text.substr(0, point)));
   const std::string_view rest = point == std::string_view::npos ? text : text.substr(point + 1);
   const std::size_t blank = rest.find(' ');
   const std::uint32_t tenths =
-      blank == std::string_view::npos ? 0u : static_cast<std::uint32_t>(DecimalValue(rest.substr(0, blank)));
+      blank == std::string_view::npos
+          ? 0u
+          : static_cast<std::uint32_t>(DecimalValue(rest.substr(0, blank)));
   return static_cast<std::uint8_t>((whole * 10u + tenths) & 0xFF);
 }
 

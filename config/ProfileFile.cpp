@@ -40,7 +40,8 @@ Contents ReadWhole(const std::string& path) {
     bool failed = false;
     // Up to the limit and one byte more, in case the file grew since it was measured.
     while (!failed && got <= kMaxProfileFileSize) {
-      if (got == text.size()) text.resize(std::min<std::size_t>(got * 2 + 4096, kMaxProfileFileSize + 1));
+      if (got == text.size())
+        text.resize(std::min<std::size_t>(got * 2 + 4096, kMaxProfileFileSize + 1));
       const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) failed = true;
@@ -81,8 +82,8 @@ bool ReplaceWhole(const std::string& path, std::string_view text) {
   int fd = -1;
   std::string temporary;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = target.string() + "." + std::to_string(::getpid()) + "-" +
-                std::to_string(attempt) + ".tmp";
+    temporary =
+        target.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }

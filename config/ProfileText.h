@@ -24,7 +24,7 @@ std::optional<std::string> ProfileValue(std::string_view text, std::string_view 
 bool IsProfileWritable(std::string_view text);
 
 // The text with key=value set in the section (names and value writable).
-std::string WithProfileValue(std::string_view text, std::string_view section,
-                             std::string_view key, std::string_view value);
+std::string WithProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                             std::string_view value);
 
 }  // namespace kestro

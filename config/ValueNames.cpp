@@ -18,8 +18,7 @@ constexpr std::array<ValueName, 2> kBrightnessModes{{{1, "Fixed"}, {2, "Auto"}}}
 constexpr std::array<ValueName, 3> kDirections{{{'S', "Same"}, {'O', "Opposite"}, {'A', "All"}}};
 constexpr std::array<ValueName, 2> kSpeedUnits{{{'K', "KPH"}, {'M', "MPH"}}};
 constexpr std::array<ValueName, 2> kTargetTypes{{{'F', "Faster"}, {'S', "Strongnest"}}};
-constexpr std::array<ValueName, 3> kRecordModes{
-    {{1, "Always"}, {2, "Never"}, {3, "With Display"}}};
+constexpr std::array<ValueName, 3> kRecordModes{{{1, "Always"}, {2, "Never"}, {3, "With Display"}}};
 
 }  // namespace
 

@@ -13,8 +13,8 @@
 
 #include "config/ListText.h"
 #include "config/TimeSection.h"
-#include "sign/ClockCommands.h"
 #include "fuzz/FuzzCheck.h"
+#include "sign/ClockCommands.h"
 
 using kestro::fuzz::Check;
 
@@ -23,7 +23,6 @@ namespace {
 using namespace kestro;
 
 constexpr std::size_t kReplySize = 10;
-
 
 void CheckClock(const std::uint8_t* reply) {
   const ClockTime time = ClockTimeFromReply(reply);

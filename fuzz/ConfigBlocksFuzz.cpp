@@ -12,8 +12,8 @@
 
 #include "cli/BlockJson.h"
 #include "cli/BlockText.h"
-#include "link/Bytes.h"
 #include "fuzz/FuzzCheck.h"
+#include "link/Bytes.h"
 
 using kestro::fuzz::Check;
 
@@ -21,7 +21,6 @@ namespace {
 
 using namespace kestro;
 using Json = nlohmann::ordered_json;
-
 
 template <typename Block>
 Block BlockAt(const std::uint8_t* data, std::size_t size, std::size_t& at) {

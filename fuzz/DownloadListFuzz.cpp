@@ -7,13 +7,12 @@
 #include <cstdlib>
 #include <span>
 
-#include "sign/FileList.h"
 #include "fuzz/FuzzCheck.h"
+#include "sign/FileList.h"
 
 using kestro::fuzz::Check;
 
 namespace {
-
 
 // Each byte becomes one character: one UTF-8 byte below 0x80, two from 0x80 on.
 bool IsLocalNameOf(const std::string& local, std::span<const std::uint8_t> name) {

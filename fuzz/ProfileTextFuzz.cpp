@@ -21,7 +21,6 @@ namespace {
 
 using namespace kestro;
 
-
 struct Key {
   const char* section;
   const char* key;
@@ -36,14 +35,15 @@ constexpr std::array<Key, 8> kKeys = {{{"Communications", "Type"},
                                        {"NewWork", "Port"},
                                        {"newwork", "ip"}}};
 // Values as written, and as they read back (blanks trimmed, one pair of quotes removed).
-constexpr std::array<std::pair<const char*, const char*>, 8> kValues = {{{"3", "3"},
-                                                                         {" ", ""},
-                                                                         {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-                                                                         {"", ""},
-                                                                         {"192.168.2.1", "192.168.2.1"},
-                                                                         {"\"8000\"", "8000"},
-                                                                         {"a=b;c", "a=b;c"},
-                                                                         {"[x]", "[x]"}}};
+constexpr std::array<std::pair<const char*, const char*>, 8> kValues = {
+    {{"3", "3"},
+     {" ", ""},
+     {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+     {"", ""},
+     {"192.168.2.1", "192.168.2.1"},
+     {"\"8000\"", "8000"},
+     {"a=b;c", "a=b;c"},
+     {"[x]", "[x]"}}};
 
 std::vector<std::string_view> LinesOf(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "link/Crc16.h"
 #include "link/Exchange.h"
 #include "link/ReplyFrame.h"
-#include "fuzz/FuzzCheck.h"
 
 using kestro::fuzz::Check;
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "link/SdpSerialPort.h"
 #include "fuzz/FuzzCheck.h"
+#include "link/SdpSerialPort.h"
 
 using kestro::fuzz::Check;
 

@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "link/SimPtyAnnouncement.h"
 #include "link/UsbSerialInfo.h"
-#include "fuzz/FuzzCheck.h"
 
 using kestro::fuzz::Check;
 
 namespace {
-
 
 bool Printable(std::string_view text) {
   for (const char c : text) {

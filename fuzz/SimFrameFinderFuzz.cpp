@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/FuzzCheck.h"
 #include "link/CommandFrame.h"
 #include "link/CommandPayload.h"
 #include "link/Crc16.h"
@@ -25,7 +26,6 @@
 #include "sim/SignCommands.h"
 #include "sim/SignSim.h"
 #include "sim/StateFile.h"
-#include "fuzz/FuzzCheck.h"
 
 using kestro::fuzz::Check;
 
@@ -33,10 +33,9 @@ namespace {
 
 using namespace kestro;
 
-
-constexpr std::array<const char*, 9> kFaultNames = {
-    "silent", "bad-crc", "bad-length", "stray", "split", "latency", "status", "read-fail",
-    "refuse-delete"};
+constexpr std::array<const char*, 9> kFaultNames = {"silent", "bad-crc",   "bad-length",
+                                                    "stray",  "split",     "latency",
+                                                    "status", "read-fail", "refuse-delete"};
 constexpr std::array<const char*, 10> kTargets = {
     "", "RW", "RF", "RR", "FLA", "FR", "FD", "WBT", "DAT00001.CSV", "\\DirList.Tmp"};
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/StateFile.h"
 #include "fuzz/FuzzCheck.h"
+#include "sim/StateFile.h"
 
 using kestro::fuzz::Check;
 

@@ -16,12 +16,11 @@ int HexDigit(char c) {
 
 std::string FormatBthAddress(BthAddress address) {
   char text[18];
-  std::snprintf(text, sizeof text, "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x",
-                static_cast<unsigned>((address >> 40) & 0xFF),
-                static_cast<unsigned>((address >> 32) & 0xFF),
-                static_cast<unsigned>((address >> 24) & 0xFF),
-                static_cast<unsigned>((address >> 16) & 0xFF),
-                static_cast<unsigned>((address >> 8) & 0xFF), static_cast<unsigned>(address & 0xFF));
+  std::snprintf(
+      text, sizeof text, "%.2x:%.2x:%.2x:%.2x:%.2x:%.2x",
+      static_cast<unsigned>((address >> 40) & 0xFF), static_cast<unsigned>((address >> 32) & 0xFF),
+      static_cast<unsigned>((address >> 24) & 0xFF), static_cast<unsigned>((address >> 16) & 0xFF),
+      static_cast<unsigned>((address >> 8) & 0xFF), static_cast<unsigned>(address & 0xFF));
   return text;
 }
 

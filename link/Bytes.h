@@ -35,7 +35,9 @@ inline void WriteBe16(std::uint8_t* p, std::uint16_t v) {
 
 // "59 24 5A 52": upper-case hex pairs joined by blanks.
 std::string ToHex(const std::uint8_t* bytes, std::size_t length);
-inline std::string ToHex(const Bytes& bytes) { return ToHex(bytes.data(), bytes.size()); }
+inline std::string ToHex(const Bytes& bytes) {
+  return ToHex(bytes.data(), bytes.size());
+}
 
 // Parses hex pairs; blanks between (and inside a group, "0A00") are allowed. False on odd digits
 // or a character that is neither a hex digit nor a blank.

@@ -2,7 +2,8 @@
 // The link between the tool and the sign. One interface, two implementations: CMyRs232 on a
 // serial port and CMyWinSocket on a connected stream socket (TCP or Bluetooth RFCOMM).
 // The operations stand in slot order. A link never opens or closes what it is given:
-// destroying it settles the replies still owed (Settle) and frees only the link. Operations never throw; they return a LinkResult.
+// destroying it settles the replies still owed (Settle) and frees only the link. Operations never
+// throw; they return a LinkResult.
 
 #include <cstdint>
 
@@ -29,8 +30,8 @@ class CMyConnect {
   // On 0 the first n bytes of reply hold the reply (length, status, body). reply must hold n
   // bytes; a payload above 590 bytes or an n outside 3..598 is refused with
   // kLinkRequestRefused before anything is sent.
-  virtual LinkResult Transact(const std::uint8_t* payload, std::int32_t length,
-                              std::uint8_t* reply, std::int32_t n) = 0;
+  virtual LinkResult Transact(const std::uint8_t* payload, std::int32_t length, std::uint8_t* reply,
+                              std::int32_t n) = 0;
 
   virtual LinkResult ReadReply(std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length,
                                std::int32_t timeMs) = 0;

@@ -32,9 +32,8 @@ class SerialWire final : public FrameWire {
   SerialIo* port_;
 };
 
-constexpr ExchangeSchedule kSerialSchedule{kSerialPolls, kSerialDrop, false,
-                                           std::chrono::milliseconds(kSerialPollSleepMs),
-                                           kLinkPortGone};
+constexpr ExchangeSchedule kSerialSchedule{
+    kSerialPolls, kSerialDrop, false, std::chrono::milliseconds(kSerialPollSleepMs), kLinkPortGone};
 
 }  // namespace
 

@@ -33,9 +33,12 @@ class SocketWire final : public FrameWire {
 
   long ReadWhenReady(std::uint8_t* buffer, std::size_t want, const Deadline& until) override {
     switch (SocketAwaitReadable(socket_, until)) {
-      case Readiness::kTimedOut: return 0;
-      case Readiness::kFailed: return kPollEnded;
-      case Readiness::kReadable: break;
+      case Readiness::kTimedOut:
+        return 0;
+      case Readiness::kFailed:
+        return kPollEnded;
+      case Readiness::kReadable:
+        break;
     }
     const long got = SocketReceive(socket_, buffer, want);
     if (got == 0) return kPollEnded;
@@ -46,10 +49,10 @@ class SocketWire final : public FrameWire {
   SocketHandle socket_;
 };
 
-constexpr ExchangeSchedule kFixedSchedule{kSocketPolls, kSocketDrop, false,
-                                          std::chrono::milliseconds(kSocketPollMs), {}};
-constexpr ExchangeSchedule kReadinessSchedule{kSocketPolls, kSocketDrop, true,
-                                              std::chrono::milliseconds(kSocketPollMs), {}};
+constexpr ExchangeSchedule kFixedSchedule{
+    kSocketPolls, kSocketDrop, false, std::chrono::milliseconds(kSocketPollMs), {}};
+constexpr ExchangeSchedule kReadinessSchedule{
+    kSocketPolls, kSocketDrop, true, std::chrono::milliseconds(kSocketPollMs), {}};
 
 }  // namespace
 

@@ -6,8 +6,7 @@
 
 namespace kestro {
 
-std::size_t BuildCommandFrame(std::span<const std::uint8_t> payload,
-                              std::span<std::uint8_t> out) {
+std::size_t BuildCommandFrame(std::span<const std::uint8_t> payload, std::span<std::uint8_t> out) {
   const std::size_t length = payload.size();
   if (length > kMaxPayloadLength || out.size() < length + kFrameOverhead) return 0;
   std::copy(kFrameMagic.begin(), kFrameMagic.end(), out.begin());

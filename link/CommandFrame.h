@@ -12,15 +12,14 @@
 namespace kestro {
 
 inline constexpr std::array<std::uint8_t, 4> kFrameMagic{0x59, 0x24, 0x5A, 0x52};
-inline constexpr std::size_t kFrameOverhead = 10;    // magic, CRC and the four trailing zeros
+inline constexpr std::size_t kFrameOverhead = 10;     // magic, CRC and the four trailing zeros
 inline constexpr std::size_t kFrameBufferSize = 600;  // the links build frames in this much
 inline constexpr std::size_t kMaxPayloadLength = kFrameBufferSize - kFrameOverhead;  // 590
 inline constexpr std::size_t kSocketFillUnit = 30;
 
 // Writes the frame into out, which must hold payload.size() + 10 bytes; returns that size,
 // or 0 (writing nothing) when the payload is longer than kMaxPayloadLength.
-std::size_t BuildCommandFrame(std::span<const std::uint8_t> payload,
-                              std::span<std::uint8_t> out);
+std::size_t BuildCommandFrame(std::span<const std::uint8_t> payload, std::span<std::uint8_t> out);
 
 // The same, as a new buffer; empty for a payload that is too long.
 Bytes MakeCommandFrame(std::span<const std::uint8_t> payload);

@@ -1,7 +1,8 @@
 #pragma once
 // The check value of frames in both directions.
 // CRC-16: width 16, poly 0x1021, init 0x50A5, refin false, refout false, xorout 0x0000.
-// Check values: "" -> 0x50A5, "abc" -> 0x2193. Inputs above 560 bytes give 0x0000, as the sign does.
+// Check values: "" -> 0x50A5, "abc" -> 0x2193. Inputs above 560 bytes give 0x0000, as the sign
+// does.
 
 #include <cstddef>
 #include <cstdint>

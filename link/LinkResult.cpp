@@ -12,17 +12,28 @@ std::string LinkErrorText(LinkResult code) {
 
 std::string LinkResultMeaning(LinkResult code) {
   switch (code) {
-    case kLinkOk: return "success";
-    case kLinkSendFailed: return "the request could not be sent: the connection is closed or broken";
-    case kLinkNoReply: return "no complete reply arrived";
-    case kLinkShortWrite: return "the port took fewer bytes than the request holds";
-    case kLinkReadTooLong: return "a read returned too much data or failed";
-    case kLinkBadCrc: return "a reply arrived with a wrong checksum";
-    case kLinkBadLength: return "a reply arrived with an unexpected length";
-    case kLinkRequestRefused: return "the request is too long for the link's buffers; nothing was sent";
-    case kLinkNotAccepted: return "the sign answered with a nonzero status";
-    case kLinkPortGone: return "the serial device has gone away (it hung up or was unplugged)";
-    default: return "unknown link result";
+    case kLinkOk:
+      return "success";
+    case kLinkSendFailed:
+      return "the request could not be sent: the connection is closed or broken";
+    case kLinkNoReply:
+      return "no complete reply arrived";
+    case kLinkShortWrite:
+      return "the port took fewer bytes than the request holds";
+    case kLinkReadTooLong:
+      return "a read returned too much data or failed";
+    case kLinkBadCrc:
+      return "a reply arrived with a wrong checksum";
+    case kLinkBadLength:
+      return "a reply arrived with an unexpected length";
+    case kLinkRequestRefused:
+      return "the request is too long for the link's buffers; nothing was sent";
+    case kLinkNotAccepted:
+      return "the sign answered with a nonzero status";
+    case kLinkPortGone:
+      return "the serial device has gone away (it hung up or was unplugged)";
+    default:
+      return "unknown link result";
   }
 }
 

@@ -10,12 +10,14 @@ namespace kestro {
 using LinkResult = std::int32_t;
 
 inline constexpr LinkResult kLinkOk = 0;
-inline constexpr LinkResult kLinkSendFailed = 1;     // socket: the send of a frame or its fill failed
-inline constexpr LinkResult kLinkNoReply = 66;       // no complete reply in any attempt
-inline constexpr LinkResult kLinkShortWrite = 67;    // serial: fewer bytes written than the frame holds
-inline constexpr LinkResult kLinkReadTooLong = 68;   // one read returned too much, or a receive error
-inline constexpr LinkResult kLinkBadCrc = 69;        // a candidate of the right length failed its CRC
-inline constexpr LinkResult kLinkBadLength = 70;     // a candidate began with another length
+inline constexpr LinkResult kLinkSendFailed = 1;  // socket: the send of a frame or its fill failed
+inline constexpr LinkResult kLinkNoReply = 66;    // no complete reply in any attempt
+inline constexpr LinkResult kLinkShortWrite =
+    67;  // serial: fewer bytes written than the frame holds
+inline constexpr LinkResult kLinkReadTooLong =
+    68;                                           // one read returned too much, or a receive error
+inline constexpr LinkResult kLinkBadCrc = 69;     // a candidate of the right length failed its CRC
+inline constexpr LinkResult kLinkBadLength = 70;  // a candidate began with another length
 // Our own: a request that cannot fit the frame or reply buffers is refused before anything is sent.
 inline constexpr LinkResult kLinkRequestRefused = 71;
 // Our own: WaitOk got a status-only reply whose status byte is not 0.

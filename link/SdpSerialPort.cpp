@@ -21,7 +21,7 @@ constexpr std::uint8_t kSequence = 6;
 constexpr std::uint8_t kAlternative = 7;
 
 // The Bluetooth base UUID 00000000-0000-1000-8000-00805F9B34FB with its first four bytes zero.
-constexpr std::uint8_t kBaseUuid[16] = {0, 0, 0, 0, 0x00, 0x00, 0x10, 0x00,
+constexpr std::uint8_t kBaseUuid[16] = {0,    0,    0,    0,    0x00, 0x00, 0x10, 0x00,
                                         0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB};
 
 struct Element {
@@ -67,12 +67,15 @@ bool ForEachIn(const Element& list, Visit visit) {
   return true;
 }
 
-bool IsList(const Element& e) { return e.type == kSequence || e.type == kAlternative; }
+bool IsList(const Element& e) {
+  return e.type == kSequence || e.type == kAlternative;
+}
 
 bool IsRfcommUuid(const Element& e) {
   if (e.type != kUuid) return false;
   if (e.size == 2) return ReadBe16(e.data) == kRfcommProtocol;
-  if (e.size == 4) return e.data[0] == 0 && e.data[1] == 0 && ReadBe16(e.data + 2) == kRfcommProtocol;
+  if (e.size == 4)
+    return e.data[0] == 0 && e.data[1] == 0 && ReadBe16(e.data + 2) == kRfcommProtocol;
   if (e.size != 16 || e.data[0] != 0 || e.data[1] != 0 || ReadBe16(e.data + 2) != kRfcommProtocol)
     return false;
   for (std::size_t i = 4; i < 16; ++i) {
@@ -153,8 +156,7 @@ Bytes BuildSerialPortQuery(std::uint16_t transaction, const Bytes& continuation)
   return pdu;
 }
 
-SdpAnswerPart ParseSdpAnswer(const std::uint8_t* pdu, std::size_t size,
-                             std::uint16_t transaction) {
+SdpAnswerPart ParseSdpAnswer(const std::uint8_t* pdu, std::size_t size, std::uint16_t transaction) {
   SdpAnswerPart part;
   if (size < kPduHeader) {
     part.error = "SDP answer too short";

@@ -34,8 +34,7 @@ struct SdpAnswerPart {
 
 // Reads one answer PDU to the request with this transaction id. An error response, another
 // PDU kind, another transaction or lengths that do not fit give !ok with the reason.
-SdpAnswerPart ParseSdpAnswer(const std::uint8_t* pdu, std::size_t size,
-                             std::uint16_t transaction);
+SdpAnswerPart ParseSdpAnswer(const std::uint8_t* pdu, std::size_t size, std::uint16_t transaction);
 
 // The RFCOMM channel (1..30) of the first record in the joined attribute lists that has one;
 // 0 when none does or the bytes are not well formed.

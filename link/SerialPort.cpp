@@ -39,10 +39,10 @@ bool IsHangUpError(int error) {
 // 512-byte reply at 57600 baud would wake the read about once per millisecond). The interval
 // rule still holds: a read finding nothing new after the pause returns.
 void GatherPause(std::size_t missing, const Deadline& total) {
-  const auto line = std::chrono::microseconds(
-      static_cast<long>(missing) * kSerialBitsPerByte * 1000000 / kSerialBaud);
-  const auto pause = std::min<Deadline::Clock::duration>(
-      {line, kReadIntervalTimeout, total.Remaining()});
+  const auto line = std::chrono::microseconds(static_cast<long>(missing) * kSerialBitsPerByte *
+                                              1000000 / kSerialBaud);
+  const auto pause =
+      std::min<Deadline::Clock::duration>({line, kReadIntervalTimeout, total.Remaining()});
   const timespec ts = Deadline::ToTimespec(pause);
   ::nanosleep(&ts, nullptr);  // an interrupted pause only shortens the gathering
 }

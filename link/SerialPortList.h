@@ -13,9 +13,9 @@ namespace kestro {
 
 struct SerialPortFolders {
   std::string devices = "/dev";
-  std::string ttyClass = "/sys/class/tty";  // <name>/type tells whether a ttyS has a UART
+  std::string ttyClass = "/sys/class/tty";     // <name>/type tells whether a ttyS has a UART
   std::string announcements = SimPtyFolder();  // where simulators announce their terminals
-  std::string udevData = "/run/udev/data";      // udev's records: names from its hardware database
+  std::string udevData = "/run/udev/data";     // udev's records: names from its hardware database
 };
 
 // The devices in a stable order: by kind (ttyS, ttyUSB, ttyACM, rfcomm), then by number

@@ -38,8 +38,8 @@ SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::str
   std::memcpy(&to.sin_addr.s_addr, address.data(), address.size());
 
   // A sign that does not answer costs at most limit.
-  const int error = ConnectWithin(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to,
-                                  Deadline(limit));
+  const int error =
+      ConnectWithin(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to, Deadline(limit));
   if (error != 0) {
     SetReason(reason, ConnectErrorText(error));
     return kInvalidSocket;

@@ -21,7 +21,8 @@ inline constexpr std::array<std::uint8_t, 6> kTcpGreeting{'h', 'e', 'l', 'l', 'o
 // Connects an IPv4 stream socket to address:port within limit, sets TCP_NODELAY, then sends
 // kTcpGreeting (its result is not examined) and returns the socket, in blocking mode, for the
 // caller to own. kInvalidSocket on failure, with reason set to what went wrong
-// ("Connection refused", "timed out"). When socket() itself fails, the "=CRITICAL=" diagnostic line goes to stdout.
+// ("Connection refused", "timed out"). When socket() itself fails, the "=CRITICAL=" diagnostic line
+// goes to stdout.
 SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port,
                         std::string* reason = nullptr,
                         std::chrono::milliseconds limit = kConnectLimit);

@@ -47,8 +47,8 @@ SignRequest BrightnessRequest(bool automatic, std::uint8_t fixedLevel) {
 }
 
 SignRequest OutputsRequest(const MainOutput& output) {
-  const std::uint8_t data[] = {output.greenMode, output.greenTime, output.redMode,
-                               output.redTime,   0x00,             output.thirdTime};
+  const std::uint8_t data[] = {
+      output.greenMode, output.greenTime, output.redMode, output.redTime, 0x00, output.thirdTime};
   return {MakeCommandPayload("WBM", data), 3};
 }
 

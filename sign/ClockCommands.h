@@ -42,9 +42,9 @@ ClockTime ClockTimeFromReply(const std::uint8_t* reply);
 inline constexpr int kClockReadAttempts = 3;
 
 struct ClockReadOutcome {
-  LinkResult result = kLinkOk;     // of the last attempt
-  int attempts = 0;                // how many requests went out
-  std::optional<ClockTime> time;   // the reply's time once an attempt succeeded
+  LinkResult result = kLinkOk;    // of the last attempt
+  int attempts = 0;               // how many requests went out
+  std::optional<ClockTime> time;  // the reply's time once an attempt succeeded
 };
 
 // Up to kClockReadAttempts requests, stopping at the first success. A request the sender

@@ -14,9 +14,9 @@ enum class ConfigBlockType : std::int32_t { Factory = 1, Work = 2, Radar = 3 };
 
 struct ConfigBlockStep {
   ConfigBlockType type;
-  const char* command;         // "RF", "RW", "RR"
-  std::int32_t replyLength;    // 25, 85, 13
-  std::int32_t blockLength;    // 22, 82, 10: the reply from byte 3 on
+  const char* command;       // "RF", "RW", "RR"
+  std::int32_t replyLength;  // 25, 85, 13
+  std::int32_t blockLength;  // 22, 82, 10: the reply from byte 3 on
 };
 
 inline constexpr std::array<ConfigBlockStep, 3> kConfigReadSteps{{

@@ -87,8 +87,8 @@ bool Run::ReadList() {
       return false;
     }
     const std::uint32_t count = ListStretchCount(remaining);
-    result = sender_.Send(FileReadRequest(listName, offset, static_cast<std::uint16_t>(count)),
-                          reply_);
+    result =
+        sender_.Send(FileReadRequest(listName, offset, static_cast<std::uint16_t>(count)), reply_);
     offset += count;
     remaining -= count;
     if (result != kLinkOk) {
@@ -104,8 +104,8 @@ bool Run::ReadList() {
     for (SignListEntry& entry : ListEntriesOfReply(std::span(reply_, count + kReplyHeaderSize))) {
       switch (ClassifyListedName(entry.name)) {
         case ListedName::kDownload:
-          out_.files.push_back({out_.files.size(), 0, entry.name, LocalNameOf(entry.name),
-                                entry.size});
+          out_.files.push_back(
+              {out_.files.size(), 0, entry.name, LocalNameOf(entry.name), entry.size});
           break;
         case ListedName::kNotPlain:
           out_.skipped.push_back(ShownNameOf(entry.name));

@@ -38,33 +38,33 @@ struct DownloadFile {
 };
 
 enum class FileEnd {
-  kDeleted,         // copied, then deleted on the sign
-  kKept,            // copied, kept on the sign on request
-  kDeleteFailed,    // copied; the delete request failed on the link
-  kDeleteRefused,   // copied; the sign answered the delete with a nonzero status
-  kReadFailed,      // a stretch failed or was refused: the file stays on the sign
-  kLocalFailed,     // the local copy could not be written: the file stays on the sign
-  kCancelled,       // stopped between stretches: the file stays on the sign
+  kDeleted,        // copied, then deleted on the sign
+  kKept,           // copied, kept on the sign on request
+  kDeleteFailed,   // copied; the delete request failed on the link
+  kDeleteRefused,  // copied; the sign answered the delete with a nonzero status
+  kReadFailed,     // a stretch failed or was refused: the file stays on the sign
+  kLocalFailed,    // the local copy could not be written: the file stays on the sign
+  kCancelled,      // stopped between stretches: the file stays on the sign
 };
 
 struct FileOutcome {
   FileEnd end = FileEnd::kDeleted;
-  std::string savedAs;           // the copy's local name (its temporary name when incomplete)
+  std::string savedAs;  // the copy's local name (its temporary name when incomplete)
   std::uint32_t bytesWritten = 0;
-  LinkResult result = kLinkOk;   // the link failure of a read or delete
-  std::uint8_t status = 0;       // the nonzero status of a refused read or delete
+  LinkResult result = kLinkOk;  // the link failure of a read or delete
+  std::uint8_t status = 0;      // the nonzero status of a refused read or delete
 };
 
 bool IsCopied(FileEnd end);
 
 enum class DownloadEnd {
-  kDone,             // every file of the download copied (see each file for its delete)
-  kFolderFailed,     // the folder cannot be opened: nothing was sent
-  kListSizeFailed,   // "FLA" failed or was refused
-  kNoData,           // no file to copy
-  kListReadFailed,   // a read of the list failed: nothing copied
-  kReadFailed,       // a data file's read failed
-  kLocalFailed,      // a local file could not be created or written
+  kDone,            // every file of the download copied (see each file for its delete)
+  kFolderFailed,    // the folder cannot be opened: nothing was sent
+  kListSizeFailed,  // "FLA" failed or was refused
+  kNoData,          // no file to copy
+  kListReadFailed,  // a read of the list failed: nothing copied
+  kReadFailed,      // a data file's read failed
+  kLocalFailed,     // a local file could not be created or written
   kCancelled,
 };
 
@@ -73,10 +73,10 @@ struct DownloadOutcome {
   LinkResult result = kLinkOk;  // the link failure that ended the run, when one did
   std::uint8_t status = 0;      // the refusal that ended it, when one did
   std::optional<LocalFileError> localError;
-  bool listCut = false;              // a list read was refused: the entries before it were used
-  std::vector<std::string> skipped;  // data files whose names cannot be local file names
-  std::vector<DownloadFile> files;   // the download, in list order
-  std::vector<FileOutcome> outcomes; // one per file started, in order
+  bool listCut = false;               // a list read was refused: the entries before it were used
+  std::vector<std::string> skipped;   // data files whose names cannot be local file names
+  std::vector<DownloadFile> files;    // the download, in list order
+  std::vector<FileOutcome> outcomes;  // one per file started, in order
   std::uint64_t bytesWritten = 0;
 
   std::size_t FilesCopied() const;

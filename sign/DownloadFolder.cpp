@@ -82,8 +82,11 @@ std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
-    : folder_(other.folder_), folderFd_(other.folderFd_), fd_(other.fd_),
-      localName_(std::move(other.localName_)), tempName_(std::move(other.tempName_)) {
+    : folder_(other.folder_),
+      folderFd_(other.folderFd_),
+      fd_(other.fd_),
+      localName_(std::move(other.localName_)),
+      tempName_(std::move(other.tempName_)) {
   other.fd_ = -1;
 }
 

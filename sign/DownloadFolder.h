@@ -67,7 +67,10 @@ class PartFile {
   friend class DownloadFolder;
   PartFile(const DownloadFolder& folder, int folderFd, int fd, std::string localName,
            std::string tempName)
-      : folder_(&folder), folderFd_(folderFd), fd_(fd), localName_(std::move(localName)),
+      : folder_(&folder),
+        folderFd_(folderFd),
+        fd_(fd),
+        localName_(std::move(localName)),
         tempName_(std::move(tempName)) {}
 
   std::string PathOf(const std::string& name) const;

@@ -1,9 +1,9 @@
 #pragma once
 // The misbehaviours the simulated sign can be asked for, all listed here. On the command line
 // each is one --fault argument: KIND[:VALUE][@TARGET], e.g. "silent:2", "bad-crc@RW",
-// "latency:900:2@FR", "stray:3", "status:1@FLA", "read-fail:512@DAT00001.CSV", "refuse-delete@DAT00002.CSV".
-// Content faults change what the sign answers (Handle asks StatusFor, ReadFails, DeleteRefused);
-// wire faults change how the answer travels (Shape).
+// "latency:900:2@FR", "stray:3", "status:1@FLA", "read-fail:512@DAT00001.CSV",
+// "refuse-delete@DAT00002.CSV". Content faults change what the sign answers (Handle asks StatusFor,
+// ReadFails, DeleteRefused); wire faults change how the answer travels (Shape).
 
 #include <cstdint>
 #include <optional>

@@ -25,10 +25,10 @@ namespace {
 
 // List positions: the last of each list, the initial output time "0.6 S", and "30", which a
 // switched-off row shows.
-constexpr int kOutputTimeLast = kOutputTimeMax - kOutputTimeMin;          // "4.9 S"
-constexpr int kOutputTimeInitial = 2;                                     // "0.6 S"
-constexpr int kLimitSpeedLast = kLimitSpeedMax - kLimitSpeedMin;          // "199"
-constexpr int kLimitSpeedOffRow = 30 - kLimitSpeedMin;                    // "30"
+constexpr int kOutputTimeLast = kOutputTimeMax - kOutputTimeMin;            // "4.9 S"
+constexpr int kOutputTimeInitial = 2;                                       // "0.6 S"
+constexpr int kLimitSpeedLast = kLimitSpeedMax - kLimitSpeedMin;            // "199"
+constexpr int kLimitSpeedOffRow = 30 - kLimitSpeedMin;                      // "30"
 constexpr int kBrightnessLast = kBrightnessLevelMax - kBrightnessLevelMin;  // "100"
 constexpr std::uint8_t kFixedBrightness = 1;
 constexpr std::uint8_t kAutoBrightness = 2;
@@ -54,7 +54,8 @@ void ShowPickerTime(QTimeEdit* picker, const PickerTime& time) {
 // guess.
 QString ShortDateFormat() {
   QString format = QLocale().dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  if (!format.contains(QLatin1String("yyyy")))
+    format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
   return format;
 }
 
@@ -124,8 +125,8 @@ std::array<CSetupPage::ScheduleControls, WorkBlock::kSections> CSetupPage::Sched
 }
 
 std::array<QCheckBox*, WorkBlock::kDays> CSetupPage::DayBoxes() const {
-  return {ui_->mondayCheck,  ui_->tuesdayCheck,  ui_->wednesdayCheck, ui_->thursdayCheck,
-          ui_->fridayCheck,  ui_->saturdayCheck, ui_->sundayCheck};
+  return {ui_->mondayCheck, ui_->tuesdayCheck,  ui_->wednesdayCheck, ui_->thursdayCheck,
+          ui_->fridayCheck, ui_->saturdayCheck, ui_->sundayCheck};
 }
 
 void CSetupPage::OnSectionCheck(int row) {

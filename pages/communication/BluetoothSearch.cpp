@@ -19,8 +19,7 @@ std::optional<std::vector<RemoteDevice>> ChooseDevicesInDialog(QWidget* owner,
 }
 
 BluetoothSearch::BluetoothSearch(SheetPage& page, BluetoothPlatform& platform,
-                                 DeviceChooser chooser, QComboBox& radioList,
-                                 QComboBox& deviceList)
+                                 DeviceChooser chooser, QComboBox& radioList, QComboBox& deviceList)
     : page_(page),
       platform_(platform),
       chooser_(chooser ? std::move(chooser) : DeviceChooser(ChooseDevicesInDialog)),
@@ -101,8 +100,9 @@ const _RemoteBthDevInfo* BluetoothSearch::SelectedDevice() const {
 
 QString BluetoothSearch::SelectedDeviceText() const {
   const _RemoteBthDevInfo* device = SelectedDevice();
-  return device ? QString::fromStdString(DeviceItemText(RemoteDevice{device->name, device->address}))
-                : QString();
+  return device
+             ? QString::fromStdString(DeviceItemText(RemoteDevice{device->name, device->address}))
+             : QString();
 }
 
 }  // namespace kestro

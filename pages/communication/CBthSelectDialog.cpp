@@ -31,8 +31,7 @@ void Fill(QTreeWidgetItem& item, const RemoteDevice& device) {
 
 }  // namespace
 
-CBthSelectDialog::CBthSelectDialog(BluetoothPlatform& platform, std::string radio,
-                                   QWidget* parent)
+CBthSelectDialog::CBthSelectDialog(BluetoothPlatform& platform, std::string radio, QWidget* parent)
     : QDialog(parent), platform_(platform), radio_(std::move(radio)) {
   setWindowTitle(QStringLiteral("Select Bluetooth Device"));
   auto* layout = new QVBoxLayout(this);
@@ -42,8 +41,8 @@ CBthSelectDialog::CBthSelectDialog(BluetoothPlatform& platform, std::string radi
 
   tree_ = new QTreeWidget(this);
   tree_->setColumnCount(3);
-  tree_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Address"),
-                          QStringLiteral("State")});
+  tree_->setHeaderLabels(
+      {QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("State")});
   tree_->setRootIsDecorated(false);
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -95,8 +94,8 @@ void CBthSelectDialog::StartSearch() {
   const bool started =
       platform_.StartDiscovery(radio_, [this](const RemoteDevice& device) { AddOrUpdate(device); });
   if (!started) {
-    ShowSearching(false, QStringLiteral("Cannot search: ") +
-                             QString::fromStdString(platform_.LastError()));
+    ShowSearching(
+        false, QStringLiteral("Cannot search: ") + QString::fromStdString(platform_.LastError()));
     return;
   }
   ShowSearching(true, QStringLiteral("Searching for devices..."));

@@ -69,8 +69,7 @@ CCommunication::CCommunication(CommunicationSetup setup, QWidget* parent)
                                                : std::move(setup.settingsFile)),
       listPorts_(setup.listPorts ? std::move(setup.listPorts)
                                  : SerialPortLister([] { return DescribeSerialPorts(); })),
-      bluetooth_(setup.bluetooth ? std::move(setup.bluetooth)
-                                 : std::make_shared<BluezPlatform>()),
+      bluetooth_(setup.bluetooth ? std::move(setup.bluetooth) : std::make_shared<BluezPlatform>()),
       chooseDevices_(std::move(setup.chooseDevices)) {}
 
 CCommunication::~CCommunication() = default;
@@ -91,9 +90,9 @@ void CCommunication::CreateControls(QWidget* body) {
     const QString label = ui_->portList->itemText(index);
     ui_->portList->setToolTip(byId.isEmpty() ? label : label + QStringLiteral("\n") + byId);
   });
-  download_ = new PageDownload(*this, {ui_->storeFolder, ui_->downLoad, ui_->fileProgressLabel,
-                                       ui_->fileProgress, ui_->totalProgressLabel,
-                                       ui_->totalProgress, ui_->cancelDownload});
+  download_ = new PageDownload(
+      *this, {ui_->storeFolder, ui_->downLoad, ui_->fileProgressLabel, ui_->fileProgress,
+              ui_->totalProgressLabel, ui_->totalProgress, ui_->cancelDownload});
   connect(ui_->storePath, &QPushButton::clicked, this, &CCommunication::OnStorePath);
   connect(ui_->downLoad, &QPushButton::clicked, this, &CCommunication::OnDownLoad);
   bluetoothSearch_ = std::make_unique<BluetoothSearch>(*this, *bluetooth_, chooseDevices_,
@@ -122,9 +121,9 @@ void CCommunication::OnInitDialog() {
 void CCommunication::LoadLinkSettings() {
   const ProfileFile file(settingsFile_);
   // Without a stored port the first device stands in, as "COM1" was the first item.
-  const std::string firstPort =
-      ui_->portList->count() > 0 ? ui_->portList->itemData(0).toString().toStdString()
-                                 : std::string();
+  const std::string firstPort = ui_->portList->count() > 0
+                                    ? ui_->portList->itemData(0).toString().toStdString()
+                                    : std::string();
   const StoredLinkSettings stored = ReadLinkSettings(file, firstPort);
 
   switch (stored.type) {
@@ -309,9 +308,9 @@ bool CCommunication::ConnectBlueTooth() {
   if (socket_.Valid()) {
     ShowConnected(true);
   } else {
-    Sheet()->ShowMessage(QStringLiteral("Cannot connect to %1: %2")
-                             .arg(bluetoothSearch_->SelectedDeviceText(),
-                                  QString::fromStdString(reason)));
+    Sheet()->ShowMessage(
+        QStringLiteral("Cannot connect to %1: %2")
+            .arg(bluetoothSearch_->SelectedDeviceText(), QString::fromStdString(reason)));
   }
   return true;
 }

@@ -34,8 +34,8 @@ class PageDownload;
 using SerialPortLister = std::function<std::vector<SerialPortEntry>()>;
 
 struct CommunicationSetup {
-  std::string settingsFile;    // empty: SettingsFilePath()
-  SerialPortLister listPorts;  // empty: the machine's serial devices
+  std::string settingsFile;                      // empty: SettingsFilePath()
+  SerialPortLister listPorts;                    // empty: the machine's serial devices
   std::shared_ptr<BluetoothPlatform> bluetooth;  // empty: BlueZ
   DeviceChooser chooseDevices;                   // empty: the selection dialog
 };

@@ -37,8 +37,8 @@ struct StoredLinkSettings {
   bool fixedSchedule = false;
 };
 
-// Reads the five values, and the fixed-schedule key (never written). defaultSerialPort stands in for a missing RS232 "Port" (the first
-// device of the port list).
+// Reads the five values, and the fixed-schedule key (never written). defaultSerialPort stands in
+// for a missing RS232 "Port" (the first device of the port list).
 StoredLinkSettings ReadLinkSettings(const ProfileFile& file, const std::string& defaultSerialPort);
 
 // The values a Connection writes, as the controls hold them.

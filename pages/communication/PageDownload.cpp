@@ -85,8 +85,8 @@ PageDownload::PageDownload(SheetPage& page, DownloadWidgets widgets)
 }
 
 void PageDownload::OnStorePath() {
-  const std::optional<QString> folder = page_.Sheet()->Messages().BrowseForFolder(
-      &page_, QString::fromLatin1(kSelectStorePathTitle));
+  const std::optional<QString> folder =
+      page_.Sheet()->Messages().BrowseForFolder(&page_, QString::fromLatin1(kSelectStorePathTitle));
   if (!folder) {
     w_.storeFolder->clear();
     return;

@@ -44,7 +44,8 @@ class BluezPlatformTest : public ::testing::Test {
     }
     ASSERT_TRUE(folder_.isValid());
     const QString listen = "unix:path=" + folder_.filePath("system_bus");
-    bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address=1", "--address=" + listen});
+    bus_.start("dbus-daemon",
+               {"--session", "--nofork", "--print-address=1", "--address=" + listen});
     ASSERT_TRUE(bus_.waitForStarted(kStartMs));
     while (!bus_.canReadLine()) ASSERT_TRUE(bus_.waitForReadyRead(kStartMs));
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
@@ -76,7 +77,8 @@ class BluezPlatformTest : public ::testing::Test {
     QTimer::singleShot(kStartMs, &loop, &QEventLoop::quit);
     mock_.start(KESTRO_PYTHON, {"-m", "dbusmock", "--system", "-t", "bluez5"});
     ASSERT_TRUE(mock_.waitForStarted(kStartMs));
-    if (!control_.interface()->isServiceRegistered(QStringLiteral("org.bluez")).value()) loop.exec();
+    if (!control_.interface()->isServiceRegistered(QStringLiteral("org.bluez")).value())
+      loop.exec();
     ASSERT_TRUE(control_.interface()->isServiceRegistered(QStringLiteral("org.bluez")).value())
         << "the mock BlueZ did not come up";
   }
@@ -90,7 +92,9 @@ class BluezPlatformTest : public ::testing::Test {
         << method.toStdString() << ": " << reply.errorMessage().toStdString();
     return reply;
   }
-  void AddAdapter(const QString& device, const QString& name) { Mock("AddAdapter", {device, name}); }
+  void AddAdapter(const QString& device, const QString& name) {
+    Mock("AddAdapter", {device, name});
+  }
   void AddDevice(const QString& adapter, const QString& address, const QString& name) {
     Mock("AddDevice", {adapter, address, name});
   }
@@ -98,22 +102,24 @@ class BluezPlatformTest : public ::testing::Test {
     Mock("PairDevice", {adapter, address, 0x5a020c});
   }
   QVariant Property(const QString& path, const QString& interface, const QString& name) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.bluez", path, "org.freedesktop.DBus.Properties", "Get");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall("org.bluez", path, "org.freedesktop.DBus.Properties", "Get");
     call.setArguments({interface, name});
     const QDBusMessage reply = control_.call(call, QDBus::Block, kEventMs);
     return reply.arguments().isEmpty() ? QVariant()
                                        : reply.arguments().at(0).value<QDBusVariant>().variant();
   }
   void SetTrusted(const QString& path) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.bluez", path, "org.freedesktop.DBus.Properties", "Set");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall("org.bluez", path, "org.freedesktop.DBus.Properties", "Set");
     call.setArguments({"org.bluez.Device1", "Trusted", QVariant::fromValue(QDBusVariant(true))});
     const QDBusMessage reply = control_.call(call, QDBus::Block, kEventMs);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   }
 
-  BluezPlatform Platform() { return BluezPlatform(QDBusConnection::connectToBus(address_, "platform")); }
+  BluezPlatform Platform() {
+    return BluezPlatform(QDBusConnection::connectToBus(address_, "platform"));
+  }
 
   QTemporaryDir folder_;
   QProcess bus_;
@@ -247,7 +253,8 @@ TEST_F(BluezPlatformTest, KestroListsRadiosAndUsableDevices) {
 
   run = test::RunProgram(KESTRO_CLI_PATH, {"bluetooth", "devices", "--radio", "0a:0b:0c:0d:0e:0f"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "kestro: no Bluetooth radio 0a:0b:0c:0d:0e:0f (kestro bluetooth radios lists them)\n");
+  EXPECT_EQ(run.err,
+            "kestro: no Bluetooth radio 0a:0b:0c:0d:0e:0f (kestro bluetooth radios lists them)\n");
 }
 
 // Repeated, with Qt's warnings fatal: the end of the program once raced QtDBus's thread, which

@@ -31,12 +31,23 @@ TEST(BaseValue, ScheduleRows) {
     std::string error;
     const auto schedule = ScheduleFromText(c.args, error);
     ASSERT_TRUE(schedule) << error;
-    for (int r = 0; r < 5; ++r) EXPECT_EQ(Record((*schedule)[r]), c.rows[r]) << c.args[0] << " row " << r;
+    for (int r = 0; r < 5; ++r)
+      EXPECT_EQ(Record((*schedule)[r]), c.rows[r]) << c.args[0] << " row " << r;
   }
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"5=off"}, {"1"}, {"1=08:00-09:00"}, {"1=08:00@30"}, {"1=08:00-09:00@9"},
-           {"1=08:00-09:00@200"}, {"1=24:01-09:00@30"}, {"1=8:00-09:00@30"}, {"1=08:60-09:00@30"},
-           {"1=08:00-09:00:60@30"}, {"other=08:00-09:00@30"}, {"1=off", "item1=off"}, {"x=off"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"5=off"},
+                                             {"1"},
+                                             {"1=08:00-09:00"},
+                                             {"1=08:00@30"},
+                                             {"1=08:00-09:00@9"},
+                                             {"1=08:00-09:00@200"},
+                                             {"1=24:01-09:00@30"},
+                                             {"1=8:00-09:00@30"},
+                                             {"1=08:60-09:00@30"},
+                                             {"1=08:00-09:00:60@30"},
+                                             {"other=08:00-09:00@30"},
+                                             {"1=off", "item1=off"},
+                                             {"x=off"}}) {
     std::string error;
     EXPECT_FALSE(ScheduleFromText(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
@@ -78,9 +89,16 @@ TEST(BaseValue, DaysBrightnessAndOutput) {
   EXPECT_EQ(part->redTime, 20);
   EXPECT_FALSE(part->greenMode);
   EXPECT_FALSE(part->thirdTime);
-  for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-           {"green=flash"}, {"green=blink:1.5"}, {"green=flash:5.0"}, {"green=flash:0.3"},
-           {"third=1.55"}, {"third=15"}, {"blue=1.0"}, {"third=1.0", "third=2.0"}, {"green=3:1.0"}}) {
+  for (const std::vector<std::string>& bad :
+       std::vector<std::vector<std::string>>{{"green=flash"},
+                                             {"green=blink:1.5"},
+                                             {"green=flash:5.0"},
+                                             {"green=flash:0.3"},
+                                             {"third=1.55"},
+                                             {"third=15"},
+                                             {"blue=1.0"},
+                                             {"third=1.0", "third=2.0"},
+                                             {"green=3:1.0"}}) {
     EXPECT_FALSE(OutputFromText(bad, error)) << bad[0];
     EXPECT_FALSE(error.empty());
   }

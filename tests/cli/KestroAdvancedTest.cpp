@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/cli/KestroSimFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
-#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {
@@ -73,8 +73,8 @@ TEST_F(KestroAdvancedTest, SetCutSpeedAndLimitModeChangeTheSignsWorkBlock) {
 TEST_F(KestroAdvancedTest, ValuesTheListsDoNotOfferAreRefusedBeforeAnythingIsSent) {
   StartSim();
   const std::vector<std::vector<std::string>> cases = {
-      {"cut-speed", "9"},  {"cut-speed", "200"},  {"cut-speed", "fast"},
-      {"limit-mode", "0"}, {"limit-mode", "4"},   {"limit-mode", "sideways"},
+      {"cut-speed", "9"},  {"cut-speed", "200"}, {"cut-speed", "fast"},
+      {"limit-mode", "0"}, {"limit-mode", "4"},  {"limit-mode", "sideways"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0] + " '" + c[1] + "'");
@@ -123,7 +123,8 @@ TEST_F(KestroAdvancedTest, ARefusedOrSilentTestIsAFailure) {
   StartSim(SimOptions().Fault("status:3@OTP").Fault("silent@OTD"));
   const auto photo = Kestro({"test", "photo", "--json"});
   EXPECT_EQ(photo.exitCode, 1);
-  EXPECT_EQ(photo.err, "kestro: Error 0X48: the sign answered with a nonzero status (status 0x03)\n");
+  EXPECT_EQ(photo.err,
+            "kestro: Error 0X48: the sign answered with a nonzero status (status 0x03)\n");
   const auto json = nlohmann::json::parse(photo.out);
   EXPECT_EQ(json.at("error").at("code"), 72);
   EXPECT_EQ(json.at("error").at("status"), 3);

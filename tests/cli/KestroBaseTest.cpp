@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/cli/KestroSimFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
-#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {
@@ -97,9 +97,9 @@ TEST_F(KestroBaseTest, PartsNotNamedKeepWhatTheSignHolds) {
   const Bytes before = SentWork();
   ASSERT_EQ(before.size(), 82u);
   const Bytes after = Work();
-  EXPECT_EQ(Hex(after, 8, 6), Hex(before, 8, 6));    // Item1 as it was
+  EXPECT_EQ(Hex(after, 8, 6), Hex(before, 8, 6));     // Item1 as it was
   EXPECT_EQ(Hex(after, 16, 6), "00 00 00 00 00 00");  // Item2 off
-  EXPECT_EQ(Hex(after, 24, 6), Hex(before, 24, 6));  // Item3
+  EXPECT_EQ(Hex(after, 24, 6), Hex(before, 24, 6));   // Item3
   EXPECT_EQ(after[40], 0);                            // Other off
 
   const auto output = Kestro({"set", "output", "third=2.0"});

@@ -27,7 +27,8 @@ using test::TempFolder;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
   Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + i / 97);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + i / 97);
   return bytes;
 }
 
@@ -158,8 +159,16 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
        {"kestro: Read Config Error\n"},
        {"start 1024 - read 512.error: step 1   :DAT00001.CSV\n"},
        {"DAT00001.CSV", "DAT00002.CSV"}},
-      {"list size refused", {"status:1@FLA"}, {"kestro: Data DownLoad Error!\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
-      {"list size unanswered", {"silent@FLA"}, {"kestro: Data DownLoad Error!\n", "kestro: Error 0X42: no complete reply arrived\n"}, {}, {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"list size refused",
+       {"status:1@FLA"},
+       {"kestro: Data DownLoad Error!\n"},
+       {},
+       {"DAT00001.CSV", "DAT00002.CSV"}},
+      {"list size unanswered",
+       {"silent@FLA"},
+       {"kestro: Data DownLoad Error!\n", "kestro: Error 0X42: no complete reply arrived\n"},
+       {},
+       {"DAT00001.CSV", "DAT00002.CSV"}},
       {"last delete refused",
        {"refuse-delete@DAT00002.CSV"},
        {"kestro: not every data file was copied and deleted\n"},
@@ -180,8 +189,8 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
     for (const auto& text : c.stderrHolds) EXPECT_TRUE(Holds(run.err, text)) << run.err;
     for (const auto& text : c.stdoutHolds) EXPECT_TRUE(Holds(run.out, text)) << run.out;
     for (const char* name : {"DAT00001.CSV", "DAT00002.CSV"}) {
-      const bool kept = std::find(c.stillOnSign.begin(), c.stillOnSign.end(), name) !=
-                        c.stillOnSign.end();
+      const bool kept =
+          std::find(c.stillOnSign.begin(), c.stillOnSign.end(), name) != c.stillOnSign.end();
       EXPECT_EQ(OnSign(name), kept) << name;
       if (!kept) ExpectCopied(name);
     }
@@ -195,7 +204,8 @@ TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(fs::exists(out_ / "DAT00001.CSV"));
   const Bytes part = ReadLocal(out_ / "DAT00001.CSV.part");
-  EXPECT_EQ(part, Bytes(originals_["DAT00001.CSV"].begin(), originals_["DAT00001.CSV"].begin() + 512));
+  EXPECT_EQ(part,
+            Bytes(originals_["DAT00001.CSV"].begin(), originals_["DAT00001.CSV"].begin() + 512));
   EXPECT_TRUE(OnSign("DAT00001.CSV"));
 }
 

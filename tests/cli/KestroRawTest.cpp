@@ -7,10 +7,10 @@
 #include "link/CommandPayload.h"
 #include "link/ReplyFrame.h"
 #include "link/Socket.h"
-#include "tests/support/RunProgram.h"
 #include "tests/support/FdIo.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/RunProgram.h"
 
 namespace kestro {
 namespace {

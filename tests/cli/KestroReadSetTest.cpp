@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/cli/KestroSimFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
-#include "tests/cli/KestroSimFixture.h"
 
 namespace kestro {
 namespace {

@@ -10,8 +10,8 @@ TEST(DecimalText, ReadsLeadingNumber) {
     const char* text;
     std::int32_t value;
   } cases[] = {
-      {"165", 165}, {"  42", 42}, {"-7", -7}, {"+9", 9},  {"1:Limit Up", 1},
-      {"100 ms", 100}, {"", 0},   {"abc", 0}, {"- 5", 0}, {"12abc34", 12},
+      {"165", 165},    {"  42", 42}, {"-7", -7}, {"+9", 9},  {"1:Limit Up", 1},
+      {"100 ms", 100}, {"", 0},      {"abc", 0}, {"- 5", 0}, {"12abc34", 12},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
 }

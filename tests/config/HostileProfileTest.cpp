@@ -38,8 +38,8 @@ TEST(HostileSettingsFile, TheLinesItDoesNotOwnSurviveAWrite) {
     const char* value;
     std::string after;
   } cases[] = {
-      {"binary bytes around the section", kBinary + "\n[RS232]\nPort=COM1\n" + kBinary,
-       "Port", "COM1", "/dev/ttyS0", kBinary + "\n[RS232]\nPort=/dev/ttyS0\n" + kBinary},
+      {"binary bytes around the section", kBinary + "\n[RS232]\nPort=COM1\n" + kBinary, "Port",
+       "COM1", "/dev/ttyS0", kBinary + "\n[RS232]\nPort=/dev/ttyS0\n" + kBinary},
       {"a line of a megabyte", "[RS232]\n" + kMegabyteLine + "\nPort=COM1\n", "Port", "COM1",
        "/dev/ttyS0", "[RS232]\n" + kMegabyteLine + "\nPort=/dev/ttyS0\n"},
       {"a megabyte line as the value", "[RS232]\nPort=" + std::string(1 << 20, 'p') + "\n[X]\n",

@@ -13,7 +13,7 @@ TEST(ListText, OutputTimes) {
     const char* text;
     int value;
   } cases[] = {
-      {"0.6 S", 6}, {"4.9 S", 49}, {"1.5 S", 15}, {"", 0},       {"1.5", 10},
+      {"0.6 S", 6}, {"4.9 S", 49}, {"1.5 S", 15},  {"", 0},        {"1.5", 10},
       {"5 S", 5},   {"S", 0},      {"30.0 S", 44}, {" 2.3 S", 23}, {"2.", 20},
   };
   for (const auto& c : cases) EXPECT_EQ(OutputTimeFromText(c.text), c.value) << c.text;
@@ -34,8 +34,9 @@ TEST(TimeSection, PickerTimesBothWays) {
     int hour, minute;
     PickerTime shown;
   } shown[] = {
-      {8, 0, {8, 0, 0}},     {24, 0, {23, 59, 59}}, {24, 30, {23, 59, 59}},
-      {25, 0, {23, 59, 59}}, {255, 255, {23, 59, 59}}, {7, 60, {7, 59, 0}}, {0, 200, {0, 59, 0}},
+      {8, 0, {8, 0, 0}},     {24, 0, {23, 59, 59}},    {24, 30, {23, 59, 59}},
+      {25, 0, {23, 59, 59}}, {255, 255, {23, 59, 59}}, {7, 60, {7, 59, 0}},
+      {0, 200, {0, 59, 0}},
   };
   for (const auto& c : shown) {
     const PickerTime time =
@@ -46,7 +47,10 @@ TEST(TimeSection, PickerTimesBothWays) {
     PickerTime time;
     SectionTime sent;
   } sent[] = {
-      {{23, 59, 59}, {24, 0}}, {{23, 59, 0}, {23, 59}}, {{7, 30, 45}, {7, 30}}, {{0, 0, 0}, {0, 0}},
+      {{23, 59, 59}, {24, 0}},
+      {{23, 59, 0}, {23, 59}},
+      {{7, 30, 45}, {7, 30}},
+      {{0, 0, 0}, {0, 0}},
   };
   for (const auto& c : sent) {
     EXPECT_EQ(SectionTimeOf(c.time), c.sent) << c.time.hour << ":" << c.time.minute;

@@ -75,8 +75,9 @@ TEST(SdpSerialPort, AnswerPartsAreCheckedAgainstTheirLengths) {
       {"another transaction", "07 00 06 00 06 00 03 35 01 08 00", false, "", ""},
       {"lists past the end", "07 00 05 00 06 00 09 35 01 08 00", false, "", ""},
       {"continuation past the end", "07 00 05 00 06 00 03 35 01 08 05", false, "", ""},
-      {"continuation too long", "07 00 05 00 14 00 00 11 00 00 00 00 00 00 00 00 00 00 00 00 "
-                                "00 00 00 00 00",
+      {"continuation too long",
+       "07 00 05 00 14 00 00 11 00 00 00 00 00 00 00 00 00 00 00 00 "
+       "00 00 00 00 00",
        false, "", ""},
       {"error response", "01 00 05 00 02 00 03", false, "", ""},
       {"other PDU", "03 00 05 00 03 00 00 00", false, "", ""},
@@ -106,8 +107,7 @@ TEST(SdpSerialPort, ChannelComesFromTheRfcommEntryOfTheProtocolList) {
       // One record: 0x0004 = ((L2CAP), (RFCOMM, 3)).
       {"usual record", "35 13 35 11 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 03", 3},
       {"other attribute first",
-       "35 1B 35 19 09 00 01 35 03 19 11 01 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 07",
-       7},
+       "35 1B 35 19 09 00 01 35 03 19 11 01 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 07", 7},
       {"32-bit uuid", "35 15 35 13 09 00 04 35 0E 35 03 19 01 00 35 07 1A 00 00 00 03 08 0C", 12},
       // Alternatives: the first without RFCOMM, the second with.
       {"alternatives",
@@ -121,8 +121,8 @@ TEST(SdpSerialPort, ChannelComesFromTheRfcommEntryOfTheProtocolList) {
       {"no rfcomm", "35 0C 35 0A 09 00 04 35 05 35 03 19 01 00", 0},
       {"channel 0", "35 13 35 11 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 00", 0},
       {"channel 31", "35 13 35 11 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 1F", 0},
-      {"channel not one byte",
-       "35 14 35 12 09 00 04 35 0D 35 03 19 01 00 35 06 19 00 03 09 00 03", 0},
+      {"channel not one byte", "35 14 35 12 09 00 04 35 0D 35 03 19 01 00 35 06 19 00 03 09 00 03",
+       0},
       {"other attribute id", "35 13 35 11 09 00 05 35 0C 35 03 19 01 00 35 05 19 00 03 08 03", 0},
       {"cut short", "35 13 35 11 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08", 0},
       {"empty", "", 0},
@@ -135,9 +135,9 @@ TEST(SdpSerialPort, ChannelComesFromTheRfcommEntryOfTheProtocolList) {
 
 TEST(SdpSerialPort, LongUuidAndLongLengthsAreRead) {
   // ((L2CAP), (RFCOMM as a 128-bit UUID, 1)), the record's length in two bytes.
-  const Bytes lists = Hex(
-      "35 22 36 00 1F 09 00 04 35 1A 35 03 19 01 00 35 13 1C 00 00 00 03 00 00 10 00 80 00 00 "
-      "80 5F 9B 34 FB 08 01");
+  const Bytes lists =
+      Hex("35 22 36 00 1F 09 00 04 35 1A 35 03 19 01 00 35 13 1C 00 00 00 03 00 00 10 00 80 00 00 "
+          "80 5F 9B 34 FB 08 01");
   EXPECT_EQ(FindRfcommChannel(lists), 1);
   // A 128-bit UUID that is not on the base is not RFCOMM.
   Bytes other = lists;

@@ -53,7 +53,7 @@ TEST(CommandPayload, ParseRoundTripAndRejects) {
   EXPECT_EQ(fields->kind, kKindSetting);
   EXPECT_EQ(fields->dataLength, 3);
   EXPECT_EQ(Bytes(fields->data.begin(), fields->data.end()), Bytes({1, 2, 3}));
-  EXPECT_FALSE(ParseCommandPayload(Hex("09 00 10 52")));          // shorter than the header
+  EXPECT_FALSE(ParseCommandPayload(Hex("09 00 10 52")));                 // shorter than the header
   EXPECT_FALSE(ParseCommandPayload(Hex("0A 00 10 52 46 00 00 00 00")));  // claims one more
   EXPECT_FALSE(ParseCommandPayload(Hex("05 00 10 52 46 00 00 00 00")));  // below the header
 }

@@ -25,17 +25,16 @@ const ScanCase kCases[] = {
     {"wrongLengthSocket", "04 00 00 E5 15", 3, kSocketDrop, false, "", kLinkBadLength, 4},
     {"wrongLengthThenReplySocket", "04 00 00 E5 15 03 00 00 E5 15", 3, kSocketDrop, true,
      "03 00 00", kLinkBadLength, 0},
-    {"strayFFSocket", "FF FF FF 03 00 00 E5 15", 3, kSocketDrop, true, "03 00 00",
-     kLinkBadLength, 0},
+    {"strayFFSocket", "FF FF FF 03 00 00 E5 15", 3, kSocketDrop, true, "03 00 00", kLinkBadLength,
+     0},
     {"oneStraySocket", "AA 03 00 00 E5 15", 3, kSocketDrop, true, "03 00 00", kLinkBadLength, 0},
     // An odd number of stray bytes keeps the serial scan out of step.
     {"oneStraySerial", "AA 03 00 00 E5 15", 3, kSerialDrop, false, "", kLinkBadLength, 4},
-    {"twoStraySerial", "AA BB 03 00 00 E5 15", 3, kSerialDrop, true, "03 00 00",
-     kLinkBadLength, 0},
+    {"twoStraySerial", "AA BB 03 00 00 E5 15", 3, kSerialDrop, true, "03 00 00", kLinkBadLength, 0},
     {"badCrcThenGood", "03 00 00 E5 16 03 00 00 E5 15", 3, kSocketDrop, true, "03 00 00",
      kLinkBadLength, 0},  // after the CRC drop the scan slides through the rest of the bad frame
-    {"clockReply", "0A 00 00 07 E8 03 0F 0E 05 09 C4 3E", 10, kSocketDrop, false, "",
-     kLinkBadCrc, 10},
+    {"clockReply", "0A 00 00 07 E8 03 0F 0E 05 09 C4 3E", 10, kSocketDrop, false, "", kLinkBadCrc,
+     10},
 };
 
 TEST(ReplyScan, Table) {

@@ -28,9 +28,9 @@ constexpr std::int32_t kN = 4;  // length, status and the echoed number
 
 enum class Answer {
   kAtOnce,
-  kLate,            // each frame answered later than an attempt's wait: the second attempt
-                    // takes the first answer, the second answer is still owed
-  kAfterGivingUp,   // all three answers held until just after the link has given up
+  kLate,           // each frame answered later than an attempt's wait: the second attempt
+                   // takes the first answer, the second answer is still owed
+  kAfterGivingUp,  // all three answers held until just after the link has given up
   kNever,
 };
 
@@ -44,10 +44,14 @@ struct Step {
 // Every other request late, a failed request whose three answers all come late, and a link
 // closed while an answer is owed followed by a new link to a sign that stays silent.
 const Step kSteps[] = {
-    {Answer::kAtOnce, false, kLinkOk, 1},       {Answer::kLate, false, kLinkOk, 2},
-    {Answer::kAtOnce, false, kLinkOk, 1},       {Answer::kLate, false, kLinkOk, 2},
-    {Answer::kAfterGivingUp, false, kLinkNoReply, 3}, {Answer::kAtOnce, false, kLinkOk, 1},
-    {Answer::kLate, false, kLinkOk, 2},         {Answer::kNever, true, kLinkNoReply, 3},
+    {Answer::kAtOnce, false, kLinkOk, 1},
+    {Answer::kLate, false, kLinkOk, 2},
+    {Answer::kAtOnce, false, kLinkOk, 1},
+    {Answer::kLate, false, kLinkOk, 2},
+    {Answer::kAfterGivingUp, false, kLinkNoReply, 3},
+    {Answer::kAtOnce, false, kLinkOk, 1},
+    {Answer::kLate, false, kLinkOk, 2},
+    {Answer::kNever, true, kLinkNoReply, 3},
     {Answer::kAtOnce, false, kLinkOk, 1},
 };
 
@@ -56,12 +60,15 @@ ScheduledSign::Plan PlanFor(std::chrono::milliseconds attemptWait) {
   return [attemptWait](const ScheduledSign::Arrival& a) -> ScheduledSign::When {
     const Step& step = kSteps[a.k - 1];
     switch (step.answer) {
-      case Answer::kAtOnce: return ScheduledSign::AtOnce(a);
-      case Answer::kLate: return ScheduledSign::After(a, attemptWait + 400ms);
+      case Answer::kAtOnce:
+        return ScheduledSign::AtOnce(a);
+      case Answer::kLate:
+        return ScheduledSign::After(a, attemptWait + 400ms);
       case Answer::kAfterGivingUp:
         return a.frameOfRequest < 2 ? ScheduledSign::WithNext()
                                     : ScheduledSign::After(a, attemptWait + 250ms);
-      case Answer::kNever: return ScheduledSign::kNever;
+      case Answer::kNever:
+        return ScheduledSign::kNever;
     }
     return ScheduledSign::kNever;
   };

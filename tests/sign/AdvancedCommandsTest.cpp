@@ -17,8 +17,7 @@ TEST(AdvancedCommands, PayloadsAndReplyLengths) {
       {"limit mode 2", LimitModeRequest(2), "0A 00 10 57 41 4C 00 01 00 02", 3},
       {"record mode 12", RecordModeRequest(12), "0A 00 10 57 41 52 00 01 00 0C", 3},
       {"distance 5 120", DistanceRequest(5, 120), "0D 00 10 57 41 44 00 04 00 00 05 00 78", 3},
-      {"distance 99 9999", DistanceRequest(99, 9999), "0D 00 10 57 41 44 00 04 00 00 63 27 0F",
-       3},
+      {"distance 99 9999", DistanceRequest(99, 9999), "0D 00 10 57 41 44 00 04 00 00 63 27 0F", 3},
       {"display test", DisplayTestRequest(), "09 00 10 4F 54 44 00 00 00", 3},
       {"photo test", PhotoTestRequest(), "09 00 10 4F 54 50 00 00 00", 5},
   };

@@ -26,8 +26,8 @@ TEST(BaseCommands, SchedulePayloads) {
   schedule[2] = {true, SectionTimeOf({7, 30, 45}), SectionTimeOf({23, 59, 0}), 0};
   schedule[4] = {true, {5, 6}, {7, 8}, 120};  // Other: only its limit speed
   const SignRequest request = ScheduleRequest(schedule);
-  EXPECT_EQ(Hex(request), header + " 01 08 00 18 00 1E 00 " + zeros +
-                              " 01 07 1E 17 3B 00 00 " + zeros + " 01 00 00 00 00 78 00");
+  EXPECT_EQ(Hex(request), header + " 01 08 00 18 00 1E 00 " + zeros + " 01 07 1E 17 3B 00 00 " +
+                              zeros + " 01 00 00 00 00 78 00");
   EXPECT_EQ(request.replyLength, 3);
 }
 
@@ -71,14 +71,14 @@ TEST(ClockCommands, CalendarTimes) {
     ClockTime time;
     bool valid;
   } cases[] = {
-      {{2024, 3, 15, 14, 5, 9}, true},   {{1900, 1, 1, 0, 0, 0}, true},
+      {{2024, 3, 15, 14, 5, 9}, true},    {{1900, 1, 1, 0, 0, 0}, true},
       {{9999, 12, 31, 23, 59, 59}, true}, {{2024, 2, 29, 0, 0, 0}, true},
-      {{2023, 2, 29, 0, 0, 0}, false},   {{2024, 13, 1, 0, 0, 0}, false},
-      {{2024, 0, 1, 0, 0, 0}, false},    {{2024, 1, 0, 0, 0, 0}, false},
-      {{2024, 4, 31, 0, 0, 0}, false},   {{2024, 1, 1, 25, 0, 0}, false},
-      {{2024, 1, 1, 24, 0, 0}, false},   {{2024, 1, 1, 0, 60, 0}, false},
-      {{2024, 1, 1, 0, 0, 60}, false},   {{1899, 12, 31, 23, 59, 59}, false},
-      {{10000, 1, 1, 0, 0, 0}, false},   {{65535, 255, 255, 255, 255, 255}, false},
+      {{2023, 2, 29, 0, 0, 0}, false},    {{2024, 13, 1, 0, 0, 0}, false},
+      {{2024, 0, 1, 0, 0, 0}, false},     {{2024, 1, 0, 0, 0, 0}, false},
+      {{2024, 4, 31, 0, 0, 0}, false},    {{2024, 1, 1, 25, 0, 0}, false},
+      {{2024, 1, 1, 24, 0, 0}, false},    {{2024, 1, 1, 0, 60, 0}, false},
+      {{2024, 1, 1, 0, 0, 60}, false},    {{1899, 12, 31, 23, 59, 59}, false},
+      {{10000, 1, 1, 0, 0, 0}, false},    {{65535, 255, 255, 255, 255, 255}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsCalendarTime(c.time), c.valid) << ClockTimeText(c.time);

@@ -36,8 +36,7 @@ class ScriptedSender : public RequestSender {
 
 class RecordingObserver : public ConfigReadObserver {
  public:
-  void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data,
-                     std::int32_t length) override {
+  void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
     blocks.push_back({static_cast<int>(type), Bytes(data, data + length)});
   }
   std::vector<std::pair<int, Bytes>> blocks;

@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
   Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 13 + i / 256);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<std::uint8_t>(seed + i * 13 + i / 256);
   return bytes;
 }
 
@@ -60,8 +61,9 @@ struct Recorder : DownloadObserver {
   }
   void OnTotalProgress(int percent) override { totals.push_back(percent); }
   void OnMessage(const DownloadMessage& message) override {
-    messages.push_back((message.caption == DownloadMessage::Caption::kEcho ? "Echo: " : "Waring: ") +
-                       message.text);
+    messages.push_back(
+        (message.caption == DownloadMessage::Caption::kEcho ? "Echo: " : "Waring: ") +
+        message.text);
   }
 
   std::size_t listed = 0;
@@ -186,9 +188,9 @@ TEST_F(Download, AFailedSecondStretchKeepsTheFirstAndTheFileOnTheSign) {
   std::string error;
   sign.faults = FaultPlan({*ParseFault("read-fail:512@DAT00001.CSV", error)});
   const DownloadOutcome outcome = Run();
-  EXPECT_EQ(seen.messages,
-            (std::vector<std::string>{"Waring: Read Config Error",
-                                      "Echo: start 1024 - read 512.error: step 1   :DAT00001.CSV"}));
+  EXPECT_EQ(seen.messages, (std::vector<std::string>{
+                               "Waring: Read Config Error",
+                               "Echo: start 1024 - read 512.error: step 1   :DAT00001.CSV"}));
   EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"DAT00001.CSV.part"}));
   EXPECT_EQ(ReadLocal(folder / "DAT00001.CSV.part"),
             Bytes(originals["DAT00001.CSV"].begin(), originals["DAT00001.CSV"].begin() + 512));
@@ -254,33 +256,53 @@ TEST_F(Download, TheListSteps) {
     DownloadEnd end;
     std::size_t copied;
   } cases[] = {
-      {"list size refused", nullptr,
+      {"list size refused",
+       nullptr,
        [](const AskedRequest& r) -> std::optional<std::uint8_t> {
          if (r.command == "FLA") return 1;
          return std::nullopt;
        },
-       3, {"Waring: Data DownLoad Error!"}, DownloadEnd::kListSizeFailed, 0},
+       3,
+       {"Waring: Data DownLoad Error!"},
+       DownloadEnd::kListSizeFailed,
+       0},
       {"list size fails",
-       [](const AskedRequest& r) { return r.command == "FLA" ? kLinkNoReply : kLinkOk; }, nullptr,
-       3, {"Waring: Data DownLoad Error!"}, DownloadEnd::kListSizeFailed, 0},
+       [](const AskedRequest& r) { return r.command == "FLA" ? kLinkNoReply : kLinkOk; },
+       nullptr,
+       3,
+       {"Waring: Data DownLoad Error!"},
+       DownloadEnd::kListSizeFailed,
+       0},
       {"no files", nullptr, nullptr, 0, {"Echo: No Data!"}, DownloadEnd::kNoData, 0},
       {"second list read fails",
        [](const AskedRequest& r) {
          return r.name == "\\DirList.Tmp" && r.offset > 0 ? kLinkBadCrc : kLinkOk;
        },
-       nullptr, 30, {"Waring: Data DownLoad Error!"}, DownloadEnd::kListReadFailed, 0},
-      {"second list read refused: the first 25 entries are downloaded", nullptr,
+       nullptr,
+       30,
+       {"Waring: Data DownLoad Error!"},
+       DownloadEnd::kListReadFailed,
+       0},
+      {"second list read refused: the first 25 entries are downloaded",
+       nullptr,
        [](const AskedRequest& r) -> std::optional<std::uint8_t> {
          if (r.name == "\\DirList.Tmp" && r.offset > 0) return 4;
          return std::nullopt;
        },
-       30, {"Echo: Data DownLoad OK"}, DownloadEnd::kDone, 25},
-      {"first list read refused", nullptr,
+       30,
+       {"Echo: Data DownLoad OK"},
+       DownloadEnd::kDone,
+       25},
+      {"first list read refused",
+       nullptr,
        [](const AskedRequest& r) -> std::optional<std::uint8_t> {
          if (r.name == "\\DirList.Tmp") return 4;
          return std::nullopt;
        },
-       30, {"Echo: No Data!"}, DownloadEnd::kNoData, 0},
+       30,
+       {"Echo: No Data!"},
+       DownloadEnd::kNoData,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -341,7 +363,9 @@ TEST_F(Download, NoFileIsLostWhenAReadFailsAtAnyStretch) {
       const DownloadOutcome outcome = RunDownload(fresh, recorder, options);
 
       const int failingFile = failAt < 3 ? 0 : failAt < 5 ? 1 : 2;
-      const std::size_t stretchesBefore = failAt - (failingFile == 0 ? 0 : failingFile == 1 ? 3 : 5);
+      const std::size_t stretchesBefore = failAt - (failingFile == 0   ? 0
+                                                    : failingFile == 1 ? 3
+                                                                       : 5);
       EXPECT_EQ(outcome.end, DownloadEnd::kReadFailed);
       for (int i = 0; i < 3; ++i) {
         const std::string& name = files[i].first;
@@ -375,8 +399,9 @@ TEST_F(Download, AnEarlierDownloadOfTheSameNameIsKeptByteForByte) {
   Put("DAT00001.CSV", Pattern(600, 5));
   Put("DAT00002.CSV", Pattern(60, 6));
   const DownloadOutcome outcome = Run();
-  EXPECT_EQ(ReadLocal(folder / "DAT00001.CSV"), Bytes(std::string_view("yesterday's traffic\n").begin(),
-                                                       std::string_view("yesterday's traffic\n").end()));
+  EXPECT_EQ(ReadLocal(folder / "DAT00001.CSV"),
+            Bytes(std::string_view("yesterday's traffic\n").begin(),
+                  std::string_view("yesterday's traffic\n").end()));
   EXPECT_EQ(ReadLocal(folder / "DAT00001-1.CSV").size(), 15u);
   ExpectCopied("DAT00001.CSV", "DAT00001-2.CSV");
   ExpectCopied("DAT00002.CSV");
@@ -437,8 +462,8 @@ TEST_F(Download, AFolderThatCannotBeOpenedSendsNothing) {
   EXPECT_EQ(outcome.end, DownloadEnd::kFolderFailed);
   EXPECT_TRUE(sign.asked.empty());
   ASSERT_EQ(seen.messages.size(), 1u);
-  EXPECT_EQ(seen.messages[0],
-            "Waring: Cannot write " + (folder / "missing").string() + ": No such file or directory");
+  EXPECT_EQ(seen.messages[0], "Waring: Cannot write " + (folder / "missing").string() +
+                                  ": No such file or directory");
 }
 
 // A sign whose list names files the simulator would never hold: each name is served from a

@@ -43,12 +43,12 @@ TEST(Faults, ParseTheCompactSyntax) {
 }
 
 TEST(Faults, RefuseWhatTheyCannotMeanWithOneLine) {
-  for (const char* text : {"", "mute", "stray", "stray:x", "stray:3x", "stray:-1", "stray:5000",
-                           "status@RF", "status:1", "status:0@RF", "status:256@RF", "read-fail@A",
-                           "read-fail:1", "refuse-delete:3", "silent@", "latency:",
-                           "latency:900:", "latency:900:x", "latency::2", "silent:1:2",
-                           // a command the sign does not know would never match
-                           "silent@XX", "bad-crc@rw", "status:1@RFX"}) {
+  for (const char* text :
+       {"", "mute", "stray", "stray:x", "stray:3x", "stray:-1", "stray:5000", "status@RF",
+        "status:1", "status:0@RF", "status:256@RF", "read-fail@A", "read-fail:1", "refuse-delete:3",
+        "silent@", "latency:", "latency:900:", "latency:900:x", "latency::2", "silent:1:2",
+        // a command the sign does not know would never match
+        "silent@XX", "bad-crc@rw", "status:1@RFX"}) {
     std::string error;
     EXPECT_FALSE(ParseFault(text, error).has_value()) << text;
     EXPECT_FALSE(error.empty()) << text;

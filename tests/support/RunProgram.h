@@ -11,7 +11,7 @@ namespace kestro::test {
 inline constexpr int kProgramKillSeconds = 30;
 
 struct ProgramRun {
-  int exitCode = -1;  // -1 when it could not be run or was killed
+  int exitCode = -1;    // -1 when it could not be run or was killed
   bool killed = false;  // it ran past its time and was killed
   std::string out;
   std::string err;

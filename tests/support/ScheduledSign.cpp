@@ -13,7 +13,7 @@ namespace kestro::test {
 namespace {
 
 constexpr std::uint8_t kMagic[] = {'Y', '$', 'Z', 'R'};
-constexpr std::size_t kDataOffset = 9;  // of the payload
+constexpr std::size_t kDataOffset = 9;                 // of the payload
 constexpr auto kIdle = std::chrono::milliseconds(20);  // how often the stop flag is looked at
 
 }  // namespace
@@ -72,8 +72,8 @@ void ScheduledSign::Run() {
     }
     auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(kIdle);
     if (!pending_.empty() && pending_.front().due != Clock::time_point::max()) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due -
-                                                                     Clock::now());
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due - Clock::now());
       wait = std::clamp(left, std::chrono::milliseconds(0), wait);
     }
     pollfd p{fd_, POLLIN, 0};
@@ -87,8 +87,8 @@ void ScheduledSign::Run() {
     input_.insert(input_.end(), chunk, chunk + got);
     // Pull out every complete frame; fill, trailing zeros and greeting are skipped.
     for (;;) {
-      const auto magic = std::search(input_.begin(), input_.end(), std::begin(kMagic),
-                                     std::end(kMagic));
+      const auto magic =
+          std::search(input_.begin(), input_.end(), std::begin(kMagic), std::end(kMagic));
       if (magic == input_.end()) {
         input_.erase(input_.begin(), input_.end() - std::min<std::size_t>(input_.size(), 3));
         break;

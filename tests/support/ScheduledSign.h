@@ -27,9 +27,9 @@ class ScheduledSign {
   using Clock = std::chrono::steady_clock;
 
   struct Arrival {
-    std::uint8_t k = 0;       // the request's data byte
-    int frameOfRequest = 0;   // 0 for its first frame, 1 for the first resend, ...
-    Clock::time_point at;     // when the frame arrived
+    std::uint8_t k = 0;      // the request's data byte
+    int frameOfRequest = 0;  // 0 for its first frame, 1 for the first resend, ...
+    Clock::time_point at;    // when the frame arrived
   };
   // When to answer: a time, kNever, or kWithNext (held until a later frame of the same request
   // gets a time, then sent with it).

@@ -33,10 +33,10 @@ class AdvancedPageSim : public SimSheetFixture {
   }
 
   template <typename T = QWidget>
-  T* Advanced(int id) const { return ControlOn<T>(advanced_, id); }
-  void ClickAdvanced(int id) const {
-    QTest::mouseClick(Advanced<QPushButton>(id), Qt::LeftButton);
+  T* Advanced(int id) const {
+    return ControlOn<T>(advanced_, id);
   }
+  void ClickAdvanced(int id) const { QTest::mouseClick(Advanced<QPushButton>(id), Qt::LeftButton); }
   // What the sign keeps across restarts, as it last wrote it.
   nlohmann::json SignState() const {
     std::ifstream in(sim_->DataDir() + "/sign-state.json");

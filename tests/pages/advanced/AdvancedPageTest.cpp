@@ -47,8 +47,8 @@ TEST_F(AdvancedPageControls, SixGroupsWithTheirItemsInitialStatesAndButtons) {
   QStringList groups;
   for (QGroupBox* group : page.findChildren<QGroupBox*>()) groups << group->title();
   groups.sort();
-  EXPECT_EQ(groups, QStringList({"Cut Speed", "Distance", "Limit Mode", "Misc", "Record Mode",
-                                 "Test"}));
+  EXPECT_EQ(groups,
+            QStringList({"Cut Speed", "Distance", "Limit Mode", "Misc", "Record Mode", "Test"}));
   QStringList labels;
   for (QLabel* label : page.findChildren<QLabel*>()) labels << label->text();
   labels.sort();
@@ -158,20 +158,18 @@ TEST_F(AdvancedPageSend, EachButtonSendsItsCommandWithTheValueOfItsControls) {
   const std::vector<SendCase> cases = {
       {"cut speed after creation", [](auto&) {}, kCutSpeedButton, &CAdvancedPage::OnSetCutSpeed,
        "0A 00 10 57 41 43 00 01 00 A5", 3},
-      {"cut speed 10", [](auto& t) { t.List(kCutSpeedList)->setCurrentIndex(0); },
-       kCutSpeedButton, &CAdvancedPage::OnSetCutSpeed, "0A 00 10 57 41 43 00 01 00 0A", 3},
+      {"cut speed 10", [](auto& t) { t.List(kCutSpeedList)->setCurrentIndex(0); }, kCutSpeedButton,
+       &CAdvancedPage::OnSetCutSpeed, "0A 00 10 57 41 43 00 01 00 0A", 3},
       {"cut speed 199", [](auto& t) { t.List(kCutSpeedList)->setCurrentIndex(189); },
        kCutSpeedButton, &CAdvancedPage::OnSetCutSpeed, "0A 00 10 57 41 43 00 01 00 C7", 3},
       {"limit mode 2:Limit Down", [](auto& t) { t.List(kLimitModeList)->setCurrentIndex(1); },
        kLimitModeButton, &CAdvancedPage::OnSetLimitMode, "0A 00 10 57 41 4C 00 01 00 02", 3},
       {"limit mode 3:Limit Middle", [](auto& t) { t.List(kLimitModeList)->setCurrentIndex(2); },
        kLimitModeButton, &CAdvancedPage::OnSetLimitMode, "0A 00 10 57 41 4C 00 01 00 03", 3},
-      {"record mode 3:With Display",
-       [](auto& t) { t.List(kRecordModeList)->setCurrentIndex(2); }, kRecordModeButton,
-       &CAdvancedPage::OnSetRecordMode, "0A 00 10 57 41 52 00 01 00 03", 3},
-      {"record mode typed Never",
-       [](auto& t) { t.List(kRecordModeList)->setEditText("Never"); }, kRecordModeButton,
-       &CAdvancedPage::OnSetRecordMode, "0A 00 10 57 41 52 00 01 00 00", 3},
+      {"record mode 3:With Display", [](auto& t) { t.List(kRecordModeList)->setCurrentIndex(2); },
+       kRecordModeButton, &CAdvancedPage::OnSetRecordMode, "0A 00 10 57 41 52 00 01 00 03", 3},
+      {"record mode typed Never", [](auto& t) { t.List(kRecordModeList)->setEditText("Never"); },
+       kRecordModeButton, &CAdvancedPage::OnSetRecordMode, "0A 00 10 57 41 52 00 01 00 00", 3},
       {"record mode typed 12:",
        [](auto& t) { t.List(kRecordModeList)->setEditText("12:Sometimes"); }, kRecordModeButton,
        &CAdvancedPage::OnSetRecordMode, "0A 00 10 57 41 52 00 01 00 0C", 3},

@@ -47,7 +47,9 @@ TEST_F(BasePageClock, TwoFailuresThenASuccessShowTheThirdReply) {
 }
 
 TEST_F(BasePageClock, ThreeFailuresShowNothingAndChangeNothing) {
-  link->answers = {{kLinkNoReply, {}}, {kLinkNoReply, {}}, {kLinkBadLength, {}},
+  link->answers = {{kLinkNoReply, {}},
+                   {kLinkNoReply, {}},
+                   {kLinkBadLength, {}},
                    {kLinkOk, ClockReply("0A 00 00 07 E8 03 0F 0E 05 09")}};
   Click(kClockRead);
   EXPECT_EQ(link->calls.size(), 3u);
@@ -76,8 +78,10 @@ TEST_F(BasePageClock, ADateNoCalendarHoldsIsSaidOnceAndThePickersStay) {
     Click(kClockRead);
     EXPECT_EQ(link->calls.size(), 1u);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].text.contains("invalid date")) << messages.messages[0].text.toStdString();
-    EXPECT_TRUE(messages.messages[0].text.contains(c.shown)) << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains("invalid date"))
+        << messages.messages[0].text.toStdString();
+    EXPECT_TRUE(messages.messages[0].text.contains(c.shown))
+        << messages.messages[0].text.toStdString();
     EXPECT_EQ(messages.messages[0].caption, "KestroSetup");
     ExpectUnchanged();
   }

@@ -18,9 +18,11 @@ Block PlainBlock() {
   Block b{};
   const std::uint8_t days[] = {1, 1, 1, 1, 1, 0, 0};
   std::copy(std::begin(days), std::end(days), b.begin() + 1);
-  const std::uint8_t sections[5][6] = {
-      {1, 8, 0, 17, 30, 30}, {1, 6, 15, 24, 0, 45}, {0, 1, 2, 3, 4, 80},
-      {1, 0, 0, 23, 59, 199}, {1, 9, 9, 9, 9, 120}};
+  const std::uint8_t sections[5][6] = {{1, 8, 0, 17, 30, 30},
+                                       {1, 6, 15, 24, 0, 45},
+                                       {0, 1, 2, 3, 4, 80},
+                                       {1, 0, 0, 23, 59, 199},
+                                       {1, 9, 9, 9, 9, 120}};
   for (int s = 0; s < 5; ++s) std::copy(sections[s], sections[s] + 6, b.begin() + 8 + 8 * s);
   b[54] = 1;   // redMode
   b[55] = 2;   // greenMode
@@ -78,14 +80,14 @@ TEST(BasePageFill, WorkBlocksAndWhatThePageShows) {
   const std::vector<FillCase> cases = {
       {"plain block",
        [](Block&) {},
-       {{1002, "0.6 S"},     {1015, "1.5 S"},      {1003, "4.9 S"},       {1059, "[x] On"},
-        {1011, "08:00:00"},  {1010, "17:30:00"},   {1064, "30"},          {1060, "[x] On"},
-        {1007, "06:15:00"},  {1008, "23:59:59"},   {1065, "45"},          {1061, "[ ] Off"},
-        {1012, "12:34:56"},  {1014, "12:34:56"},   {1022, "30 disabled"}, {1062, "[x] On"},
-        {1009, "00:00:00"},  {1013, "23:59:00"},   {1021, "199"},         {1063, "[x] On"},
-        {1020, "120"},       {kFixedRadio, "(x)"}, {kAutoRadio, "( )"},   {1006, "85"},
+       {{1002, "0.6 S"},      {1015, "1.5 S"},      {1003, "4.9 S"},        {1059, "[x] On"},
+        {1011, "08:00:00"},   {1010, "17:30:00"},   {1064, "30"},           {1060, "[x] On"},
+        {1007, "06:15:00"},   {1008, "23:59:59"},   {1065, "45"},           {1061, "[ ] Off"},
+        {1012, "12:34:56"},   {1014, "12:34:56"},   {1022, "30 disabled"},  {1062, "[x] On"},
+        {1009, "00:00:00"},   {1013, "23:59:00"},   {1021, "199"},          {1063, "[x] On"},
+        {1020, "120"},        {kFixedRadio, "(x)"}, {kAutoRadio, "( )"},    {1006, "85"},
         {1036, "[x] Monday"}, {1040, "[x] Friday"}, {1041, "[ ] Saturday"}, {1042, "[ ] Sunday"},
-        {1035, "1:Static"},  {1043, "2:Flash"}}},
+        {1035, "1:Static"},   {1043, "2:Flash"}}},
       {"switched-off row with any speed",
        [](Block& b) {
          b[8] = 0;
@@ -107,13 +109,17 @@ TEST(BasePageFill, WorkBlocksAndWhatThePageShows) {
          b[34] = 60;
        },
        {{1011, "23:59:59"}, {1010, "23:59:59"}, {1064, "30"}, {1009, "07:59:00"}, {1021, "199"}}},
-      {"brightness 0 and 3 touch nothing", [](Block& b) { b[61] = 0; },
+      {"brightness 0 and 3 touch nothing",
+       [](Block& b) { b[61] = 0; },
        {{kFixedRadio, "( )"}, {kAutoRadio, "(x)"}, {1006, "50"}}},
-      {"brightness 3", [](Block& b) { b[61] = 3; },
+      {"brightness 3",
+       [](Block& b) { b[61] = 3; },
        {{kFixedRadio, "( )"}, {kAutoRadio, "(x)"}, {1006, "50"}}},
-      {"brightness 1 at level 5", [](Block& b) { b[62] = 5; },
+      {"brightness 1 at level 5",
+       [](Block& b) { b[62] = 5; },
        {{kFixedRadio, "(x)"}, {kAutoRadio, "( )"}, {1006, "100"}}},
-      {"brightness 2 leaves the level list", [](Block& b) { b[61] = 2; },
+      {"brightness 2 leaves the level list",
+       [](Block& b) { b[61] = 2; },
        {{kFixedRadio, "( )"}, {kAutoRadio, "(x)"}, {1006, "50"}}},
       {"red times 50 and 3",
        [](Block& b) {

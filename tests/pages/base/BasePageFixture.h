@@ -41,7 +41,9 @@ class BasePageHarness : public PageHarness<CSetupPage> {
   void Click(int id) { Control<QAbstractButton>(id)->click(); }
 
   // Stores a work block in the sheet as a configuration read does, which fills the page.
-  void Store(const std::array<std::uint8_t, 82>& block) { sheet.SetConfigBlock(block.data(), 82, 2); }
+  void Store(const std::array<std::uint8_t, 82>& block) {
+    sheet.SetConfigBlock(block.data(), 82, 2);
+  }
 
   RecordingLink* link = nullptr;
 };

@@ -25,7 +25,9 @@ class BasePageSim : public SimSheetFixture {
   }
 
   template <typename T = QWidget>
-  T* Base(int id) const { return ControlOn<T>(setupPage_, id); }
+  T* Base(int id) const {
+    return ControlOn<T>(setupPage_, id);
+  }
   QComboBox* List(int id) const { return Base<QComboBox>(id); }
   void ClickBase(int id) const { Base<QAbstractButton>(id)->click(); }
   int CommandsReceived(const std::string& command) const {

@@ -60,8 +60,8 @@ TEST_F(BasePageControls, GroupsListsAndInitialStates) {
   EXPECT_TRUE(Control(kScheduleRead)->isHidden());
 
   for (int id : kDayBoxes) EXPECT_FALSE(Box(id)->isChecked()) << id;
-  const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
-                        "Sunday"};
+  const char* days[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                        "Friday", "Saturday", "Sunday"};
   for (int d = 0; d < 7; ++d) EXPECT_EQ(Box(kDayBoxes[d])->text(), days[d]);
 
   EXPECT_EQ(Control<QRadioButton>(kFixedRadio)->text(), "Fixed");
@@ -86,8 +86,8 @@ TEST_F(BasePageControls, GroupsListsAndInitialStates) {
   }
   EXPECT_FALSE(Control(kExtendSetting)->isEnabled());
 
-  for (int id : {kScheduleSetting, kDaysSetting, kBrightnessSetting, kOutputSetting,
-                 kClockSetting}) {
+  for (int id :
+       {kScheduleSetting, kDaysSetting, kBrightnessSetting, kOutputSetting, kClockSetting}) {
     EXPECT_EQ(Control<QPushButton>(id)->text(), "Setting");
     EXPECT_TRUE(Control(id)->isEnabled());
     EXPECT_FALSE(Control(id)->accessibleName().isEmpty()) << id;
@@ -180,7 +180,8 @@ TEST_F(BasePageSend, EachSettingSendsItsPayload) {
          f.Box(kDayBoxes[6])->click();
        },
        kDaysSetting, "11 00 10 57 42 44 00 08 00 00 01 00 00 00 00 00 01"},
-      {"no day", [](BasePageHarness&) {}, kDaysSetting, "11 00 10 57 42 44 00 08 00 00 00 00 00 00 00 00 00"},
+      {"no day", [](BasePageHarness&) {}, kDaysSetting,
+       "11 00 10 57 42 44 00 08 00 00 00 00 00 00 00 00 00"},
       {"brightness as created", [](BasePageHarness&) {}, kBrightnessSetting,
        "0B 00 10 57 42 42 00 02 00 01 00"},
       {"brightness auto, whatever the list",
@@ -255,8 +256,8 @@ using BasePageNoLink = BasePageFixture;
 
 TEST_F(BasePageNoLink, EveryButtonSaysToConnectFirstOnceAndSendsNothing) {
   Unlinked();
-  for (int button : {kScheduleSetting, kDaysSetting, kBrightnessSetting, kOutputSetting,
-                     kClockRead, kClockSetting}) {
+  for (int button : {kScheduleSetting, kDaysSetting, kBrightnessSetting, kOutputSetting, kClockRead,
+                     kClockSetting}) {
     SCOPED_TRACE(button);
     messages.messages.clear();
     Click(button);

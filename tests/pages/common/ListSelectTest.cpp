@@ -44,9 +44,8 @@ TEST(ListSelect, FirstCharacterAgainstAWholeText) {
     int position;
   };
   const Case cases[] = {
-      {"1", "1:Static", 0}, {"2", "2:Flash", 1}, {"0", "2:Flash", -1},
-      {"3", "2:Flash", -1}, {"12", "2:Flash", -1}, {"21", "2:Flash", -1},
-      {"", "2:Flash", -1},
+      {"1", "1:Static", 0},  {"2", "2:Flash", 1},   {"0", "2:Flash", -1}, {"3", "2:Flash", -1},
+      {"12", "2:Flash", -1}, {"21", "2:Flash", -1}, {"", "2:Flash", -1},
   };
   QComboBox list;
   list.addItems({"1:Static", "2:Flash"});
@@ -62,7 +61,8 @@ TEST(ListSelect, FirstCharacterAgainstAWholeText) {
 }  // namespace kestro
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -166,7 +166,8 @@ TEST_F(BluetoothPage, FailedConnectionNamesTheDeviceAndTheReason) {
   const QString text = messages_.messages[0].text;
   EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot connect to SIGN-01 ( 00:12:6f:0a:bc:de ): ")))
       << text.toStdString();
-  EXPECT_GT(text.size(), QStringLiteral("Cannot connect to SIGN-01 ( 00:12:6f:0a:bc:de ): ").size());
+  EXPECT_GT(text.size(),
+            QStringLiteral("Cannot connect to SIGN-01 ( 00:12:6f:0a:bc:de ): ").size());
   auto* link = dynamic_cast<CMyWinSocket*>(sheet_.CurrentLink());
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->Socket(), kInvalidSocket);

@@ -76,11 +76,10 @@ class CommunicationFixture : public ::testing::Test {
     auto setup = std::make_unique<CSetupPage>();
     auto radar = std::make_unique<CRadarPage>();
     auto advanced = std::make_unique<CAdvancedPage>();
-    auto communication = std::make_unique<CCommunication>(
-        CommunicationSetup{settingsPath_,
-                           machinePorts_ ? SerialPortLister()
-                                         : SerialPortLister([this] { return PortEntries(); }),
-                           bluetooth_, chooseDevices_});
+    auto communication = std::make_unique<CCommunication>(CommunicationSetup{
+        settingsPath_,
+        machinePorts_ ? SerialPortLister() : SerialPortLister([this] { return PortEntries(); }),
+        bluetooth_, chooseDevices_});
     setupPage_ = setup.get();
     radarPage_ = radar.get();
     page_ = communication.get();

@@ -31,7 +31,8 @@ constexpr int kFileLabel = 1082;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
   Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
   return bytes;
 }
 
@@ -153,7 +154,6 @@ TEST_F(DownloadPage, ThreeFilesMoveTheBarsAndEndWithOk) {
     EXPECT_FALSE(OnSign(name));
   }
   EXPECT_TRUE(OnSign("LOG.TXT"));
-
 }
 
 TEST_F(DownloadPage, AFailedStretchShowsBothMessagesAndKeepsTheFileOnTheSign) {
@@ -197,8 +197,7 @@ TEST_F(DownloadPage, CancelIsTheOneControlThatTakesInputWhileItRuns) {
 }
 
 // Closing the window halfway through the first file; the question is answered as given.
-void CloseHalfway(CMainSheet& sheet, QProgressBar* fileBar,
-                  const std::function<void()>& download) {
+void CloseHalfway(CMainSheet& sheet, QProgressBar* fileBar, const std::function<void()>& download) {
   int closes = 0;
   QObject::connect(fileBar, &QProgressBar::valueChanged, [&](int v) {
     if (v > 0 && v < 100 && closes++ == 0) sheet.close();

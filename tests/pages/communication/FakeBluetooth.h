@@ -21,9 +21,7 @@ class FakeBluetooth : public BluetoothPlatform {
     connectable.push_back(radio);
     return true;
   }
-  std::vector<RemoteDevice> KnownDevices(const std::string& radio) override {
-    return known[radio];
-  }
+  std::vector<RemoteDevice> KnownDevices(const std::string& radio) override { return known[radio]; }
   bool StartDiscovery(const std::string& radio, DeviceFound found) override {
     if (discoveryFails) return false;
     discovering = radio;

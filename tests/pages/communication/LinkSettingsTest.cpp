@@ -158,8 +158,8 @@ TEST_F(CommunicationFixture, PortListShowsWhatIsKnownWhileThePathIsKeptAndOpened
                           "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART-if00-port0",
                           UsbSerialInfo{0x0403, 0x6001, "FTDI", "FT232R USB UART", "", "", ""},
                           false};
-  SerialPortEntry simulator{pty.SlavePath(), "simulated sign (kestro-sim, pid 7)", "",
-                            std::nullopt, true};
+  SerialPortEntry simulator{pty.SlavePath(), "simulated sign (kestro-sim, pid 7)", "", std::nullopt,
+                            true};
   described_ = {uart, adapter, simulator};
   WriteSettings("[Communications]\nType=2\n[RS232]\nPort=/dev/ttyUSB0\n");
   OpenPage();
