@@ -13,6 +13,7 @@
 #include "cli/PortsCommand.h"
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/SetAdvancedCommand.h"
 #include "cli/SetBaseCommands.h"
 #include "cli/SetRadarCommand.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
       "  kestro --tcp 192.168.2.1 clock set now            set the sign's clock\n"
       "  kestro --tcp 192.168.2.1 test photo               print the photo sensor's reading\n"
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
+      "  kestro report traffic --out traffic/report.html     the traffic report of those files\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request"};
   PrepareArguments(app);
   ConnectionOptions connection;
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
   commands.push_back(AddTestCommand(app, connection));
   commands.push_back(AddBluetoothCommand(app));
   commands.push_back(AddPortsCommand(app));
+  commands.push_back(AddReportCommand(app));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

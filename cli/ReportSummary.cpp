@@ -1,0 +1,80 @@
+#include "cli/ReportSummary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "report/ReportTables.h"
+
+namespace kestro::cli {
+namespace {
+
+constexpr const char* kAbsent = "-";
+
+void PrintTable(std::ostream& out, const ReportTable& table) {
+  std::vector<std::size_t> widths(table.header.size(), 0);
+  const auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  };
+  measure(table.header);
+  for (const auto& row : table.rows) measure(row);
+  const auto print = [&](const std::vector<std::string>& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::string cell = row[i].empty() ? kAbsent : row[i];
+      const std::string pad(widths[i] - std::min(widths[i], cell.size()), ' ');
+      out << (i == 0 ? cell + pad : "  " + pad + cell);
+    }
+    out << "\n";
+  };
+  print(table.header);
+  for (const auto& row : table.rows) print(row);
+}
+
+std::string Name(const std::string& file) {
+  return std::filesystem::path(file).filename().string();
+}
+
+}  // namespace
+
+void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
+  std::uint64_t outside = 0;
+  for (const FileSummary& file : report.files) outside += file.outsideDates;
+  out << "Read " << report.files.size() << " file" << (report.files.size() == 1 ? "" : "s") << ": "
+      << report.all.vehicles << " vehicles";
+  if (report.unreadCount > 0) out << ", " << report.unreadCount << " lines could not be read";
+  if (outside > 0) out << ", " << outside << " outside --from/--to";
+  out << "\n";
+  if (!report.all.perDate.empty()) {
+    out << "Dates " << DateText(report.all.perDate.front().first) << " to "
+        << DateText(report.all.perDate.back().first) << "\n";
+  }
+  for (const std::string& folder : report.emptyFolders) {
+    out << "No data files in " << folder << "\n";
+  }
+  out << "\n";
+  PrintTable(out, FiguresTable(report));
+  if (!report.all.overLimit) out << "No limit known (no limit column, no --limit): no shares over it.\n";
+  if (report.unreadCount > 0) {
+    out << "\nLines that could not be read:\n";
+    for (const UnreadLine& line : report.unreadExamples) {
+      out << "  " << Name(line.file) << " line " << line.line << ": " << line.reason << ": "
+          << line.text << "\n";
+    }
+    if (report.unreadCount > report.unreadExamples.size()) {
+      out << "  and " << report.unreadCount - report.unreadExamples.size() << " more\n";
+    }
+  }
+  for (const DownloadRecordNote& record : report.records) {
+    out << "\nDownload " << (record.time.empty() ? record.file : record.time) << ": "
+        << (record.sign ? *record.sign : std::string("factory block not recorded"));
+    if (record.clockDifferenceSeconds) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%+.0f s", *record.clockDifferenceSeconds);
+      out << "; clock difference " << seconds;
+    }
+    if (!record.problem.empty()) out << " (" << record.file << ": " << record.problem << ")";
+    out << "\n";
+  }
+}
+
+}  // namespace kestro::cli

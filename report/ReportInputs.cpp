@@ -1,0 +1,97 @@
+#include "report/ReportInputs.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+
+namespace kestro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDataSuffix = "CSV";
+constexpr std::string_view kPartSuffix = ".part";
+constexpr std::string_view kRecordPrefix = "kestro-download-";
+constexpr std::string_view kRecordSuffix = ".json";
+constexpr std::string_view kDigestSuffix = ".sha256";
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsRecordCompanion(const std::string& name) {
+  return name.starts_with(kRecordPrefix) && EndsWith(name, kDigestSuffix);
+}
+
+// The records of one folder, sorted by name.
+std::vector<fs::path> RecordsIn(const fs::path& folder) {
+  std::vector<fs::path> records;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (IsDownloadRecordName(it->path().filename().string()) && it->is_regular_file(ec)) {
+      records.push_back(it->path());
+    }
+  }
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+std::vector<fs::path> DataFilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (EndsWith(it->path().filename().string(), kDataSuffix) && it->is_regular_file(ec)) {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+bool IsDownloadRecordName(const std::string& name) {
+  return name.starts_with(kRecordPrefix) && EndsWith(name, kRecordSuffix);
+}
+
+InputsResult FindReportInputs(const std::vector<fs::path>& paths) {
+  InputsResult result;
+  std::set<fs::path> recordFolders;
+  for (const fs::path& path : paths) {
+    std::error_code ec;
+    const std::string name = path.filename().string();
+    if (fs::is_directory(path, ec)) {
+      const std::vector<fs::path> files = DataFilesIn(path);
+      if (files.empty()) result.inputs.emptyFolders.push_back(path);
+      result.inputs.dataFiles.insert(result.inputs.dataFiles.end(), files.begin(), files.end());
+      recordFolders.insert(fs::weakly_canonical(path, ec));
+    } else if (!fs::exists(path, ec)) {
+      result.refusal = "no such file or folder: " + path.string();
+      return result;
+    } else if (EndsWith(name, kPartSuffix)) {
+      result.refusal = path.string() + " is a download that did not finish (.part), not data";
+      return result;
+    } else if (IsDownloadRecordName(name) || IsRecordCompanion(name)) {
+      result.refusal = path.string() + " is a download's record, not data";
+      return result;
+    } else {
+      result.inputs.dataFiles.push_back(path);
+      const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+      recordFolders.insert(fs::weakly_canonical(folder, ec));
+    }
+  }
+  // A file named twice (itself and its folder) is read once.
+  std::set<fs::path> seen;
+  std::vector<fs::path> unique;
+  for (const fs::path& file : result.inputs.dataFiles) {
+    std::error_code ec;
+    if (seen.insert(fs::weakly_canonical(file, ec)).second) unique.push_back(file);
+  }
+  result.inputs.dataFiles = std::move(unique);
+  for (const fs::path& folder : recordFolders) {
+    for (fs::path& record : RecordsIn(folder)) result.inputs.recordFiles.push_back(record);
+  }
+  return result;
+}
+
+}  // namespace kestro
