@@ -17,6 +17,7 @@
 
 #include "bench/SimBench.h"
 #include "link/Exchange.h"
+#include "link/LinkOpener.h"
 #include "sign/Download.h"
 #include "sign/FileCommands.h"
 #include "sign/FileList.h"
@@ -29,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBaud = 57600;
-constexpr std::int32_t kSerialDelayMs = 50;  // kestro's and the page's serial reply delay
-constexpr std::size_t kReplyFraming = 5;     // length field, status byte, CRC
+constexpr std::int32_t kSerialDelayMs = kDefaultSerialDelayMs;  // kestro's and the page's
+constexpr std::size_t kReplyFraming = 5;                        // length field, status byte, CRC
 const char* const kFileName = "DAT00001.CSV";
 
 // The replies of a download of one file, as sizes on the wire: list size, the list, each stretch,

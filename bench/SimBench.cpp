@@ -4,40 +4,44 @@
 #include <cstdio>
 #include <vector>
 
-#include "link/CMyRs232.h"
-#include "link/CMyWinSocket.h"
 #include "link/Exchange.h"
-#include "link/TcpConnect.h"
+#include "link/LinkOpener.h"
 
 namespace kestro::bench {
 
-BenchLink OpenTcpLink(const test::SimProcess& sim, bool fixedSchedule) {
+namespace {
+
+BenchLink Opened(const LinkDescription& description) {
   BenchLink open;
-  std::string reason;
-  open.socket.Reset(ConnectTcp({127, 0, 0, 1}, sim.Port(), &reason));
-  if (!open.socket.Valid()) {
-    std::fprintf(stderr, "bench: cannot connect to kestro-sim: %s\n", reason.c_str());
+  std::string failure;
+  auto opened = OpenLinkTo(description, failure);
+  if (!opened) {
+    std::fprintf(stderr, "bench: %s\n", failure.c_str());
     return open;
   }
-  auto link = std::make_unique<CMyWinSocket>();
-  link->SetSocket(open.socket.Get());
-  link->SetFixedSchedule(fixedSchedule);
-  open.link = std::move(link);
+  open.port = std::move(opened->port);
+  open.socket = std::move(opened->socket);
+  open.link = std::move(opened->link);
   return open;
 }
 
+}  // namespace
+
+BenchLink OpenTcpLink(const test::SimProcess& sim, bool fixedSchedule) {
+  LinkDescription description;
+  description.kind = LinkKind::Tcp;
+  description.address = {127, 0, 0, 1};
+  description.port = sim.Port();
+  description.fixedSchedule = fixedSchedule;
+  return Opened(description);
+}
+
 BenchLink OpenSerialLink(const test::SimProcess& sim, std::int32_t delayMs) {
-  BenchLink open;
-  std::string reason;
-  open.port = SerialPort::Open(sim.PtyPath(), &reason);
-  if (!open.port) {
-    std::fprintf(stderr, "bench: cannot open %s: %s\n", sim.PtyPath().c_str(), reason.c_str());
-    return open;
-  }
-  open.link = std::make_unique<CMyRs232>();
-  open.link->SetHandle(open.port.get());
-  open.link->SetDelay(delayMs);
-  return open;
+  LinkDescription description;
+  description.kind = LinkKind::Serial;
+  description.device = sim.PtyPath();
+  description.delayMs = delayMs;
+  return Opened(description);
 }
 
 bool Ask(BenchLink& link, const SignRequest& request) {

@@ -45,6 +45,11 @@ class CMyConnect {
   // nor the next program on the same line takes them. Links settle when destroyed; call it
   // before closing what the link works on.
   virtual void Settle() {}
+
+  // Our own: whether the link has something to talk through. A link made after a failed open,
+  // or kept after Disconnect closed its socket, has not; its requests fail. A link that knows
+  // nothing of a port or socket (a test's) says true.
+  virtual bool IsOpen() const { return true; }
 };
 
 }  // namespace kestro

@@ -46,10 +46,9 @@ class CMyRs232 final : public CMyConnect {
                            std::int32_t timeMs) override;
   LinkResult WaitOk(std::int32_t timeMs) override;
   void Settle() override;
+  bool IsOpen() const override { return port_ != nullptr; }
 
   std::int32_t Delay() const { return delayMs_; }
-  std::size_t OwedCount() const { return owed_.Count(); }
-  bool HasPort() const { return port_ != nullptr; }
 
  private:
   SerialIo* port_ = nullptr;  // not owned

@@ -53,12 +53,11 @@ class CMyWinSocket final : public CMyConnect {
                            std::int32_t timeMs) override;
   LinkResult WaitOk(std::int32_t timeMs) override;
   void Settle() override;
+  bool IsOpen() const override { return socket_ != kInvalidSocket; }
 
   SocketHandle Socket() const { return socket_; }
   std::int32_t Delay() const { return delayMs_; }
   void SetFixedSchedule(bool fixed) { fixedSchedule_ = fixed; }
-  bool FixedSchedule() const { return fixedSchedule_; }
-  std::size_t OwedCount() const { return owed_.Count(); }
 
  private:
   SocketHandle socket_ = kInvalidSocket;  // not owned

@@ -1,29 +1,15 @@
 #include "shell/CMainSheet.h"
 
-#include <algorithm>
 #include <array>
 
+#include "config/BlockBytes.h"
 #include "link/ReplyFrame.h"
 #include "shell/BusyRequest.h"
-#include "shell/LinkState.h"
 #include "shell/MessageService.h"
 #include "shell/SheetPage.h"
 #include "shell/ShellStrings.h"
 
 namespace kestro {
-
-namespace {
-
-// Takes at most the block's size; a shorter length leaves the rest zero, since a new block
-// replaces the old one whole.
-template <typename Block>
-void StoreBlock(Block& block, const std::uint8_t* data, std::int32_t length) {
-  block.bytes.fill(0);
-  const std::int32_t count = std::clamp<std::int32_t>(length, 0, Block::kSize);
-  std::copy(data, data + count, block.bytes.begin());
-}
-
-}  // namespace
 
 CMainSheet::CMainSheet(MessageService& messages, QString title, QWidget* parent)
     : QTabWidget(parent), messages_(messages), title_(std::move(title)) {}
@@ -65,15 +51,15 @@ void CMainSheet::SetConfigBlock(const std::uint8_t* data, std::int32_t length, s
   SheetPage* advancedPage = FindPage("CAdvancedPage");
   switch (type) {
     case FactoryBlock::kType:
-      StoreBlock(factoryBlock_, data, length);
+      factoryBlock_ = BlockFromBytes<FactoryBlock>(data, length);
       break;
     case WorkBlock::kType:
-      StoreBlock(workBlock_, data, length);
+      workBlock_ = BlockFromBytes<WorkBlock>(data, length);
       RefreshPage(setupPage);
       RefreshPage(advancedPage);
       break;
     case RadarBlock::kType:
-      StoreBlock(radarBlock_, data, length);
+      radarBlock_ = BlockFromBytes<RadarBlock>(data, length);
       RefreshPage(radarPage);
       break;
     default:
@@ -89,7 +75,8 @@ QString CMainSheet::LinkFailureDetail(LinkResult code) const {
   QString detail = QString::fromStdString(LinkResultMeaning(code));
   detail[0] = detail[0].toUpper();
   detail += QLatin1Char('.');
-  if (!LinkIsOpen(link_.get())) detail += QLatin1Char('\n') + QString::fromUtf8(kNotConnectedText);
+  if (link_ == nullptr || !link_->IsOpen())
+    detail += QLatin1Char('\n') + QString::fromUtf8(kNotConnectedText);
   return detail;
 }
 
@@ -97,13 +84,15 @@ void CMainSheet::ShowMessage(const QString& text, const QString& detail) {
   messages_.ShowMessage(this, text, title_, detail);
 }
 
+bool CMainSheet::RequireLink() {
+  if (link_) return true;
+  ShowMessage(QString::fromUtf8(kNoLinkText));
+  return false;
+}
+
 std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> payload,
                                                   std::int32_t n, std::uint8_t* reply) {
-  if (busy_) return std::nullopt;
-  if (!link_) {
-    ShowMessage(QString::fromUtf8(kNoLinkText));
-    return std::nullopt;
-  }
+  if (busy_ || !RequireLink()) return std::nullopt;
   busy_ = true;
   CMyConnect* link = link_.get();
   const LinkResult result = RunWhileBusy([&] {

@@ -33,7 +33,6 @@ class CMainSheet : public QTabWidget {
 
   // Pages, in tab order. The sheet does not build a page's controls before it is first shown.
   void AddPage(SheetPage* page);
-  int GetPageCount() const { return static_cast<int>(pages_.size()); }
   SheetPage* GetPage(int index) const { return pages_.at(index); }
   SheetPage* GetActivePage() const;
   // Makes page the shown tab, building its controls first if it has none yet.
@@ -60,9 +59,12 @@ class CMainSheet : public QTabWidget {
   // stays with its owner), later install the new one.
   void DestroyLink() { link_.reset(); }
   void InstallLink(std::unique_ptr<CMyConnect> link) { link_ = std::move(link); }
+  // True when the sheet holds a link. Otherwise shows the message that says to connect first on
+  // the "Communication" page and gives false; what a page was about to send stays unsent.
+  bool RequireLink();
 
-  // The one way a page sends a request. Without a link: sends nothing, shows the message that
-  // says to connect first on the "Communication" page, and gives none. Otherwise runs Transact
+  // The one way a page sends a request. Without a link: sends nothing, says to connect first
+  // (RequireLink), and gives none. Otherwise runs Transact
   // (payload, n, reply) on a worker thread while the window ignores input and keeps
   // repainting, and gives its LinkResult. A request asked for while one runs is not sent
   // either (none). reply must hold n bytes.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sign/Captions.h"
 #include "sign/Download.h"
 
 namespace kestro {
@@ -48,6 +49,10 @@ std::string DownloadNotesText(const DownloadOutcome& outcome) {
   add("Not copied (not a plain file name):", skipped);
   add("Copied but still on the sign (not deleted):", left);
   return notes;
+}
+
+const char* CaptionOf(const DownloadMessage& message) {
+  return message.caption == DownloadMessage::Caption::kEcho ? kEchoCaption : kWaringCaption;
 }
 
 }  // namespace kestro

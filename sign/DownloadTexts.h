@@ -33,6 +33,10 @@ std::string CancelledText(std::size_t copied, std::size_t count);
 namespace kestro {
 
 struct DownloadOutcome;
+struct DownloadMessage;
+
+// The message's caption: kEchoCaption or kWaringCaption (Captions.h).
+const char* CaptionOf(const DownloadMessage& message);
 
 // What the closing message adds to the Part's words: copies saved under another name, data
 // files skipped for their names, files left on the sign because a delete was refused or failed.

@@ -98,11 +98,4 @@ const _RemoteBthDevInfo* BluetoothSearch::SelectedDevice() const {
   return &RemoteDeviceTable[static_cast<std::size_t>(selected)];
 }
 
-QString BluetoothSearch::SelectedDeviceText() const {
-  const _RemoteBthDevInfo* device = SelectedDevice();
-  return device
-             ? QString::fromStdString(DeviceItemText(RemoteDevice{device->name, device->address}))
-             : QString();
-}
-
 }  // namespace kestro

@@ -45,8 +45,6 @@ class BluetoothSearch {
   // The device at the device list's selected position; nullptr when the table is empty or the
   // list selects nothing in it.
   const _RemoteBthDevInfo* SelectedDevice() const;
-  // Its item text, "SIGN-01 ( 00:12:6f:0a:bc:de )".
-  QString SelectedDeviceText() const;
 
   std::vector<_LocalRadioInfo> LocalRadioTable;
   std::vector<_RemoteBthDevInfo> RemoteDeviceTable;

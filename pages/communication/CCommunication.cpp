@@ -15,11 +15,9 @@
 #include "bluetooth/BluezPlatform.h"
 #include "config/DecimalText.h"
 #include "config/ProfileFile.h"
-#include "link/BluetoothConnect.h"
-#include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
+#include "link/LinkOpener.h"
 #include "link/SerialPortEntry.h"
-#include "link/TcpConnect.h"
 #include "pages/common/ListSelect.h"
 #include "pages/communication/FailureDetail.h"
 #include "pages/communication/Ipv4AddressField.h"
@@ -51,14 +49,6 @@ void SetShown(std::initializer_list<QWidget*> controls, bool shown) {
 // The port list's item whose device path is path (case counts), -1 for none.
 int PortIndex(const QComboBox* list, const QString& path) {
   return list->findData(path, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-}
-
-QString ConnectFailedText(const Ipv4Address& address, std::uint16_t port,
-                          const std::string& reason) {
-  return QStringLiteral("Cannot connect to %1 port %2: %3")
-      .arg(QString::fromStdString(FormatIpv4(address)))
-      .arg(port)
-      .arg(QString::fromStdString(reason));
 }
 
 }  // namespace
@@ -242,92 +232,73 @@ void CCommunication::SettleLink() {
 void CCommunication::OnConnection() {
   SettleLink();
   Sheet()->DestroyLink();
-  switch (hostType_) {
-    case HostType::BlueTooth:
-      if (!ConnectBlueTooth()) return;
-      break;
-    case HostType::Rs232:
-      ConnectSerial();
-      break;
-    case HostType::NetWork:
-      ConnectNetWork();
-      break;
+  const std::optional<LinkDescription> description = DescribeLink();
+  if (!description) {
+    Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
+    return;
   }
-  InstallLink();
+  Sheet()->InstallLink(Connect(*description));
   SaveLinkSettings();
 }
 
-void CCommunication::ConnectSerial() {
-  // The device path is the name that is opened; an empty list text fails to open.
-  const std::string name = SelectedPort();
-  serialPort_.reset();
-  std::string reason;
-  serialPort_ = name.empty() ? nullptr : SerialPort::Open(name, &reason);
-  Sheet()->ShowMessage(
-      QString::fromLatin1(serialPort_ ? kComOpenSuccessText : kComOpenFailedText),
-      serialPort_ ? QString() : SerialOpenFailureDetail(name, reason, ui_->portList->count() > 0));
-  if (serialPort_) ShowConnected(true);
+std::optional<LinkDescription> CCommunication::DescribeLink() const {
+  LinkDescription link;
+  link.delayMs = DelayFromText(ui_->delayList->currentText().toStdString());
+  link.fixedSchedule = fixedSchedule_;
+  switch (hostType_) {
+    case HostType::BlueTooth: {
+      // The device table is filled by "Search Kestro"; until a search found the sign there is
+      // nothing to connect to.
+      const _RemoteBthDevInfo* device = bluetoothSearch_->SelectedDevice();
+      if (device == nullptr) return std::nullopt;
+      link.kind = LinkKind::Bluetooth;
+      link.bluetooth = device->address;
+      link.name = device->name;
+      break;
+    }
+    case HostType::Rs232:
+      // The device path is the name that is opened.
+      link.kind = LinkKind::Serial;
+      link.device = SelectedPort();
+      break;
+    case HostType::NetWork:
+      link.kind = LinkKind::Tcp;
+      link.address = ui_->addressField->Address();
+      link.port =
+          static_cast<std::uint16_t>(DecimalValue(ui_->portEdit->text().toStdString()) & 0xFFFF);
+      break;
+  }
+  return link;
 }
 
-void CCommunication::ConnectNetWork() {
-  const Ipv4Address address = ui_->addressField->Address();
-  const auto port =
-      static_cast<std::uint16_t>(DecimalValue(ui_->portEdit->text().toStdString()) & 0xFFFF);
-  // A sign that does not answer costs up to kConnectLimit; the window keeps repainting.
-  std::string reason;
-  SocketHandle opened = kInvalidSocket;
-  RunWhileBusy([&] {
-    opened = ConnectTcp(address, port, &reason);
-    return kLinkOk;
-  });
-  socket_.Reset(opened);
-  if (socket_.Valid()) {
-    ShowConnected(true);
-  } else {
-    // Says why, so a failed connection is not taken for a working one.
-    Sheet()->ShowMessage(ConnectFailedText(address, port, reason));
+std::unique_ptr<CMyConnect> CCommunication::Connect(const LinkDescription& description) {
+  const bool serial = description.kind == LinkKind::Serial;
+  // The port opens exclusively: the page's old handle closes first.
+  if (serial) serialPort_.reset();
+  std::optional<OpenLink> open;
+  std::string failure;
+  // An empty port list text opens nothing. A sign that does not answer costs up to
+  // kConnectLimit; the window keeps repainting.
+  if (!serial || !description.device.empty()) {
+    RunWhileBusy([&] {
+      open = OpenLinkTo(description, failure);
+      return kLinkOk;
+    });
   }
-}
-
-bool CCommunication::ConnectBlueTooth() {
-  // The device table is filled by "Search Kestro"; until a search found the sign there is
-  // nothing to connect to.
-  const _RemoteBthDevInfo* device = bluetoothSearch_->SelectedDevice();
-  if (device == nullptr) {
-    Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
-    return false;
-  }
-  const BthAddress address = device->address;
-  std::string reason;
-  SocketHandle opened = kInvalidSocket;
-  RunWhileBusy([&] {
-    opened = ConnectBluetooth(address, &reason);
-    return kLinkOk;
-  });
-  socket_.Reset(opened);
-  if (socket_.Valid()) {
-    ShowConnected(true);
-  } else {
+  if (serial) {
+    serialPort_ = open ? std::move(open->port) : nullptr;
     Sheet()->ShowMessage(
-        QStringLiteral("Cannot connect to %1: %2")
-            .arg(bluetoothSearch_->SelectedDeviceText(), QString::fromStdString(reason)));
-  }
-  return true;
-}
-
-void CCommunication::InstallLink() {
-  const std::int32_t delay = DelayFromText(ui_->delayList->currentText().toStdString());
-  if (hostType_ == HostType::Rs232) {
-    auto link = std::make_unique<CMyRs232>();
-    link->SetHandle(serialPort_.get());
-    link->SetDelay(delay);
-    Sheet()->InstallLink(std::move(link));
+        QString::fromLatin1(open ? kComOpenSuccessText : kComOpenFailedText),
+        open ? QString()
+             : SerialOpenFailureDetail(description.device, failure, ui_->portList->count() > 0));
   } else {
-    auto link = std::make_unique<CMyWinSocket>();
-    link->SetSocket(socket_.Get());
-    link->SetFixedSchedule(fixedSchedule_);
-    Sheet()->InstallLink(std::move(link));
+    socket_.Reset(open ? open->socket.Release() : kInvalidSocket);
+    // Says why, so a failed connection is not taken for a working one.
+    if (!open) Sheet()->ShowMessage(QString::fromStdString(failure));
   }
+  if (!open) return MakeLink(description, nullptr, kInvalidSocket);
+  ShowConnected(true);
+  return std::move(open->link);
 }
 
 void CCommunication::OnDisconnect() {

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bluetooth/BluetoothPlatform.h"
+#include "link/LinkOpener.h"
 #include "link/SerialPort.h"
 #include "link/SerialPortEntry.h"
 #include "link/Socket.h"
@@ -83,11 +85,11 @@ class CCommunication : public SheetPage {
   // The selected device's path, empty when none is selected.
   std::string SelectedPort() const;
   void ShowConnected(bool connected);
-  void ConnectSerial();
-  void ConnectNetWork();
-  // False when there is no device to connect to (nothing is installed or written then).
-  bool ConnectBlueTooth();
-  void InstallLink();
+  // The link the controls name; nothing for Bluetooth while no search has found a device.
+  std::optional<LinkDescription> DescribeLink() const;
+  // Opens the link and keeps its port or socket; says what failed. The new link, working on
+  // nothing when the open failed, as the sheet's link must be after every Connection.
+  std::unique_ptr<CMyConnect> Connect(const LinkDescription& description);
   void SettleLink();
 
   std::string settingsFile_;

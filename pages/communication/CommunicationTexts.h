@@ -12,7 +12,5 @@ inline constexpr const char* kReadConfigErrorText = "Read Config Error";
 // UTF-8.
 inline constexpr const char* kFindLocalFirstText = "请先查找本机蓝牙设备";
 inline constexpr const char* kSelectDevicesInfoText = "我现在正在搜索周边的蓝牙设备，您别打扰我";
-inline constexpr const char* kEchoCaption = "Echo";
-inline constexpr const char* kWaringCaption = "Waring";
 
 }  // namespace kestro

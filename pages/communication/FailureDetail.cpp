@@ -19,7 +19,7 @@ const char* BlockName(ConfigBlockType type) {
 
 }  // namespace
 
-QString SerialOpenFailureDetail(const std::string& device, const std::string& reason,
+QString SerialOpenFailureDetail(const std::string& device, const std::string& failure,
                                 bool anyDevice) {
   if (device.empty()) {
     return anyDevice ? QStringLiteral("No serial port is chosen in the Port list.")
@@ -28,8 +28,7 @@ QString SerialOpenFailureDetail(const std::string& device, const std::string& re
                            "ttyACM*, rfcomm*). Plug in the sign's cable adapter, then open the "
                            "Port list again.");
   }
-  return QStringLiteral("Cannot open %1: %2.")
-      .arg(QString::fromStdString(device), QString::fromStdString(reason));
+  return QString::fromStdString(failure);
 }
 
 QString ReadConfigFailureDetail(const ConfigReadOutcome& outcome, const QString& linkDetail) {

@@ -9,9 +9,9 @@
 
 namespace kestro {
 
-// device: the text of the port list (empty when nothing is chosen); anyDevice: whether the list
-// offers any device at all.
-QString SerialOpenFailureDetail(const std::string& device, const std::string& reason,
+// device: the text of the port list (empty when nothing is chosen); failure: why it did not open
+// (OpenLinkTo's text); anyDevice: whether the list offers any device at all.
+QString SerialOpenFailureDetail(const std::string& device, const std::string& failure,
                                 bool anyDevice);
 
 // Which block did not arrive, and linkDetail (the code's meaning, as CMainSheet gives it).

@@ -14,7 +14,7 @@ StoredLinkSettings ReadLinkSettings(const ProfileFile& file, const std::string& 
   stored.address = OctetsFromText(ip);
   stored.networkPort = file.GetString(kNetWorkSection, "Port", kDefaultNetworkPort);
   stored.serialPort = file.GetString(kRs232Section, "Port", defaultSerialPort);
-  stored.delay = file.GetInt(kRs232Section, "Delay", kDefaultDelayMs);
+  stored.delay = file.GetInt(kRs232Section, "Delay", kDefaultSerialDelayMs);
   stored.fixedSchedule = file.GetInt(kNetWorkSection, kFixedScheduleKey, 0) != 0;
   return stored;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/ProfileFile.h"
-#include "link/TcpConnect.h"
+#include "link/LinkOpener.h"
 #include "pages/communication/HostType.h"
 
 namespace kestro {
@@ -22,7 +22,6 @@ inline constexpr std::int32_t kDefaultHostTypeValue = 2;  // Rs232
 inline constexpr const char* kDefaultIpText = "192.168.2.1";
 inline constexpr std::size_t kIpTextLimit = 255;  // characters of "IP" that are read
 inline constexpr const char* kDefaultNetworkPort = "8000";
-inline constexpr std::int32_t kDefaultDelayMs = 50;
 // Our own key in [NewWork]: 1 puts a socket link on the fixed schedule (sleep the reply delay,
 // then poll) for a sign that needs the pause; 0 or missing keeps the readiness wait.
 inline constexpr const char* kFixedScheduleKey = "FixedSchedule";
@@ -33,7 +32,7 @@ struct StoredLinkSettings {
   Ipv4Address address{};
   std::string networkPort;
   std::string serialPort;
-  std::int32_t delay = kDefaultDelayMs;
+  std::int32_t delay = kDefaultSerialDelayMs;
   bool fixedSchedule = false;
 };
 

@@ -5,10 +5,8 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
-#include <array>
 #include <initializer_list>
 
-#include "link/ReplyFrame.h"
 #include "pages/communication/CommunicationTexts.h"
 #include "shell/BusyRequest.h"
 #include "shell/CMainSheet.h"
@@ -16,7 +14,6 @@
 #include "shell/SheetPage.h"
 #include "sign/Download.h"
 #include "sign/DownloadTexts.h"
-#include "sign/FileCommands.h"
 #include "sign/LinkSender.h"
 
 namespace kestro {
@@ -56,9 +53,8 @@ class WindowReports : public DownloadObserver {
   }
   void OnMessage(const DownloadMessage& message) override {
     OnWindow([this, message] {
-      const bool echo = message.caption == DownloadMessage::Caption::kEcho;
       messages_.ShowMessage(owner_, QString::fromStdString(message.text),
-                            QString::fromLatin1(echo ? kEchoCaption : kWaringCaption));
+                            QString::fromLatin1(CaptionOf(message)));
     });
   }
 
@@ -120,13 +116,8 @@ void PageDownload::OnDownLoad() {
     sheet.ShowMessage(QString::fromLatin1(kSpecifyDirectoryText));
     return;
   }
+  if (sheet.IsBusy() || running_ || !sheet.RequireLink()) return;
   CMyConnect* link = sheet.CurrentLink();
-  if (link == nullptr || sheet.IsBusy() || running_) {
-    // The request path says to connect first and sends nothing.
-    std::array<std::uint8_t, kReplyBufferSize> unused{};
-    sheet.SendRequest(ListSizeRequest(), unused.data());
-    return;
-  }
 
   running_ = true;
   closeAfter_ = false;

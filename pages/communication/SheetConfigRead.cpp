@@ -1,13 +1,11 @@
 #include "pages/communication/SheetConfigRead.h"
 
-#include <array>
-
-#include "link/ReplyFrame.h"
 #include "pages/communication/CommunicationTexts.h"
 #include "pages/communication/FailureDetail.h"
 #include "shell/CMainSheet.h"
 #include "shell/MessageService.h"
 #include "shell/SheetSender.h"
+#include "sign/Captions.h"
 #include "sign/ConfigRead.h"
 
 namespace kestro {
@@ -29,12 +27,7 @@ class SheetStore : public ConfigReadObserver {
 void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner) {
   // Asked for while a request runs (only automation can): refused quietly, nothing was sent
   // and nothing failed.
-  if (sheet.IsBusy()) return;
-  if (sheet.CurrentLink() == nullptr) {
-    std::array<std::uint8_t, kReplyBufferSize> unused{};
-    sheet.SendRequest(ConfigBlockRequest(kConfigReadSteps.front()), unused.data());
-    return;
-  }
+  if (sheet.IsBusy() || !sheet.RequireLink()) return;
   SheetSender sender(sheet);
   SheetStore store(sheet);
   const ConfigReadOutcome outcome = ReadConfiguration(sender, store);

@@ -9,8 +9,8 @@ namespace kestro {
 
 class CMainSheet;
 
-// Without a link, sends nothing: the sheet's request path shows its "connect first" message,
-// and no outcome box follows. owner: the message box's owner.
+// Without a link, sends nothing: the sheet says to connect first (RequireLink), and no outcome
+// box follows. owner: the message box's owner.
 void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner);
 
 }  // namespace kestro

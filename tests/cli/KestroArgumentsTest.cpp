@@ -92,12 +92,12 @@ TEST(KestroArguments, ConnectionOptionsGoBeforeOrAfterTheCommand) {
     SCOPED_TRACE(args.front() + " " + args.back());
     const auto run = RunProgram(KESTRO_CLI_PATH, args);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "kestro: cannot connect to 127.0.0.1 port " +
+    EXPECT_EQ(run.err, "kestro: Cannot connect to 127.0.0.1 port " +
                            refused.substr(refused.find(':') + 1) + ": Connection refused\n");
   }
   const auto serial = RunProgram(KESTRO_CLI_PATH, {"read", "--serial", "/dev/kestro-none"});
   EXPECT_EQ(serial.exitCode, 2);
-  EXPECT_TRUE(Holds(serial.err, "cannot open /dev/kestro-none")) << serial.err;
+  EXPECT_TRUE(Holds(serial.err, "Cannot open /dev/kestro-none")) << serial.err;
   EXPECT_TRUE(Holds(serial.err, "(kestro ports lists the devices)\n")) << serial.err;
 }
 

@@ -16,7 +16,7 @@ using test::RunProgram;
 TEST(KestroBluetooth, UnreachableDeviceIsNamedWithTheReason) {
   const auto run = RunProgram(KESTRO_CLI_PATH, {"--bluetooth", "00:12:6F:0A:BC:DE", "read"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.rfind("kestro: cannot connect to 00:12:6f:0a:bc:de: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.rfind("kestro: Cannot connect to 00:12:6f:0a:bc:de: ", 0), 0u) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   if (run.err.find("no Bluetooth stack") != std::string::npos) {
     EXPECT_EQ(run.out.rfind("=CRITICAL= | socket() call failed. WSAGetLastError = [", 0), 0u)
