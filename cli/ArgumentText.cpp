@@ -19,11 +19,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<int> DigitsValue(std::string_view text, std::size_t most) {
+  if (text.empty() || text.size() > most ||
+      text.find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::stoi(std::string(text));
+}
+
 std::optional<std::uint8_t> NumberInRange(std::string_view text, int min, int max,
                                           std::string& error) {
-  const bool digits = !text.empty() && text.size() <= kMaxDigits &&
-                      text.find_first_not_of("0123456789") == std::string_view::npos;
-  const int value = digits ? std::stoi(std::string(text)) : -1;
+  const int value = DigitsValue(text, kMaxDigits).value_or(-1);
   if (value < min || value > max) {
     error = "'" + std::string(text) + "' is not a number from " + std::to_string(min) + " to " +
             std::to_string(max);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "cli/ArgumentText.h"
 #include "config/ListText.h"
 #include "config/ValueNames.h"
 
@@ -14,29 +15,18 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-std::optional<int> Digits(std::string_view text, std::size_t most) {
-  if (text.empty() || text.size() > most ||
-      text.find_first_not_of("0123456789") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return std::stoi(std::string(text));
-}
-
+// NumberInRange, its error naming what the number is ("level '7' is not a number from ...").
 std::optional<std::uint8_t> NumberIn(std::string_view text, int min, int max, std::string_view what,
                                      std::string& error) {
-  const auto value = Digits(text, 3);
-  if (!value || *value < min || *value > max) {
-    error = std::string(what) + " '" + std::string(text) + "' is not a number from " +
-            std::to_string(min) + " to " + std::to_string(max);
-    return std::nullopt;
-  }
-  return static_cast<std::uint8_t>(*value);
+  const auto value = NumberInRange(text, min, max, error);
+  if (!value) error = std::string(what) + " " + error;
+  return value;
 }
 
 // "HH:MM" or "HH:MM:SS" as a picker would hold it; "24:00" is the end of the day.
 std::optional<SectionTime> TimeFromText(std::string_view text, std::string& error) {
   PickerTime time;
-  const auto part = [&](std::size_t at) { return Digits(text.substr(at, 2), 2); };
+  const auto part = [&](std::size_t at) { return DigitsValue(text.substr(at, 2), 2); };
   const bool shape = (text.size() == 5 || (text.size() == 8 && text[5] == ':')) && text[2] == ':';
   const auto hour = shape ? part(0) : std::nullopt;
   const auto minute = shape ? part(3) : std::nullopt;

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
-#include "cli/SettingSend.h"
 #include "sign/ClockCommands.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -43,23 +42,20 @@ std::optional<ClockTime> ClockFromText(const std::string& text) {
   return time;
 }
 
-int RunRead(const ClockArguments& args, const ConnectionOptions& connection) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  const ClockReadOutcome outcome = ReadSignClock(sender);
+// The clock as read: its text or JSON; an invalid date is a failure.
+int PrintClock(const ClockReadOutcome& outcome, bool json) {
   if (!outcome.time) {
     PrintLinkFailure(outcome.result);
     return kExitLinkFailure;
   }
   const ClockTime& time = *outcome.time;
   const bool valid = IsCalendarTime(time);
-  if (args.json) {
-    const nlohmann::ordered_json json = {
+  if (json) {
+    const nlohmann::ordered_json object = {
         {"year", time.year},           {"month", time.month},   {"day", time.day},
         {"hour", time.hour},           {"minute", time.minute}, {"second", time.second},
         {"text", ClockTimeText(time)}, {"valid", valid},        {"attempts", outcome.attempts}};
-    std::cout << json.dump(2) << "\n";
+    std::cout << object.dump(2) << "\n";
   } else if (valid) {
     std::cout << ClockTimeText(time) << "\n";
   }
@@ -71,6 +67,12 @@ int RunRead(const ClockArguments& args, const ConnectionOptions& connection) {
   return kExitOk;
 }
 
+int RunRead(const ClockArguments& args, const ConnectionOptions& connection) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
+    return PrintClock(ReadSignClock(sender), args.json);
+  });
+}
+
 int RunSet(const ClockArguments& args, const ConnectionOptions& connection) {
   const auto time = ClockFromText(args.when);
   if (!time) {
@@ -78,10 +80,7 @@ int RunSet(const ClockArguments& args, const ConnectionOptions& connection) {
               << "' is not now or a date and time YYYY-MM-DDTHH:MM:SS from 1900 to 9999\n";
     return kExitUsage;
   }
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  return SendSettingAndSay(sender, ClockSetRequest(*time));
+  return SendSettingOnSign(connection, ClockSetRequest(*time));
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "sign/Download.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -102,17 +102,8 @@ class ProgressPrinter : public DownloadObserver {
   bool lineOpen_ = false;
 };
 
-int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
-  std::error_code ec;
-  std::filesystem::create_directories(args.out, ec);
-  if (!std::filesystem::is_directory(args.out, ec)) {
-    std::cerr << "kestro: --out " << args.out << " is no folder\n";
-    return kExitUsage;
-  }
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-
+// The download on an open link, its summary, and the exit status.
+int Download(RequestSender& sender, const DownloadArguments& args) {
   DownloadRun run;
   ProgressPrinter printer(!args.json && ::isatty(STDERR_FILENO) != 0, args.json, run.messages);
   DownloadOptions options;
@@ -136,6 +127,16 @@ int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& c
     std::cerr << "kestro: not every data file was copied and deleted\n";
   }
   return kExitLinkFailure;
+}
+
+int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
+  std::error_code ec;
+  std::filesystem::create_directories(args.out, ec);
+  if (!std::filesystem::is_directory(args.out, ec)) {
+    std::cerr << "kestro: --out " << args.out << " is no folder\n";
+    return kExitUsage;
+  }
+  return RunOnSign(connection, [&](RequestSender& sender) { return Download(sender, args); });
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "cli/Report.h"
 #include "link/LinkResult.h"
+#include "sign/DownloadTexts.h"
 
 namespace kestro::cli {
 namespace {
@@ -82,9 +84,7 @@ nlohmann::ordered_json DownloadJson(const DownloadRun& run) {
   }
   nlohmann::ordered_json messages = nlohmann::ordered_json::array();
   for (const DownloadMessage& m : run.messages) {
-    messages.push_back(
-        {{"caption", m.caption == DownloadMessage::Caption::kEcho ? "Echo" : "Waring"},
-         {"text", m.text}});
+    messages.push_back({{"caption", CaptionOf(m)}, {"text", m.text}});
   }
   nlohmann::ordered_json json{
       {"complete", o.Complete()},
@@ -98,9 +98,7 @@ nlohmann::ordered_json DownloadJson(const DownloadRun& run) {
       {"messages", messages},
   };
   if (o.result != kLinkOk) {
-    json["error"] = {{"code", o.result},
-                     {"text", LinkErrorText(o.result)},
-                     {"meaning", LinkResultMeaning(o.result)}};
+    json["error"] = LinkFailureJson(o.result);
   }
   if (o.localError) {
     json["localError"] = {{"path", o.localError->path}, {"reason", o.localError->reason}};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "link/Bytes.h"
 #include "link/CommandFrame.h"
@@ -32,17 +33,16 @@ int RunRaw(const RawArguments& args, const ConnectionOptions& connection) {
     std::cerr << "kestro: HEX: the payload is longer than " << kMaxPayloadLength << " bytes\n";
     return kExitUsage;
   }
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  std::uint8_t reply[kReplyBufferSize] = {};
-  const LinkResult result = open->link->Transact(
-      payload.data(), static_cast<std::int32_t>(payload.size()), reply, args.expect);
-  if (result != kLinkOk) {
-    PrintLinkFailure(result);
-    return kExitLinkFailure;
-  }
-  std::cout << ToHex(reply, static_cast<std::size_t>(args.expect)) << "\n";
-  return kExitOk;
+  return RunOnSign(connection, [&](RequestSender& sender) {
+    std::uint8_t reply[kReplyBufferSize] = {};
+    const LinkResult result = sender.Send({payload, args.expect}, reply);
+    if (result != kLinkOk) {
+      PrintLinkFailure(result);
+      return kExitLinkFailure;
+    }
+    std::cout << ToHex(reply, static_cast<std::size_t>(args.expect)) << "\n";
+    return kExitOk;
+  });
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "cli/ReadCommand.h"
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "cli/BlockJson.h"
 #include "cli/BlockText.h"
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "sign/ConfigRead.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -17,13 +16,6 @@ namespace {
 struct ReadArguments {
   bool json = false;
 };
-
-template <typename Block>
-Block BlockFrom(const std::uint8_t* data, std::int32_t length) {
-  Block block;
-  std::copy_n(data, std::min<std::int32_t>(length, Block::kSize), block.bytes.begin());
-  return block;
-}
 
 // Text goes out as each block arrives; JSON collects the blocks into one object.
 class BlockPrinter : public ConfigReadObserver {
@@ -33,13 +25,13 @@ class BlockPrinter : public ConfigReadObserver {
   void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
     switch (type) {
       case ConfigBlockType::Factory:
-        Show("factory", BlockFrom<FactoryBlock>(data, length));
+        Show("factory", BlockFromBytes<FactoryBlock>(data, length));
         break;
       case ConfigBlockType::Work:
-        Show("work", BlockFrom<WorkBlock>(data, length));
+        Show("work", BlockFromBytes<WorkBlock>(data, length));
         break;
       case ConfigBlockType::Radar:
-        Show("radar", BlockFrom<RadarBlock>(data, length));
+        Show("radar", BlockFromBytes<RadarBlock>(data, length));
         break;
     }
   }
@@ -63,13 +55,9 @@ class BlockPrinter : public ConfigReadObserver {
   nlohmann::ordered_json object_ = nlohmann::ordered_json::object();
 };
 
-int RunRead(const ReadArguments& args, const ConnectionOptions& connection) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  BlockPrinter printer(args.json);
-  const ConfigReadOutcome outcome = ReadConfiguration(sender, printer);
-  if (args.json) {
+// After the blocks: the JSON object, and the failure when a block did not arrive.
+int PrintOutcome(const ConfigReadOutcome& outcome, BlockPrinter& printer, bool json) {
+  if (json) {
     if (outcome.result != kLinkOk) {
       printer.Json()["error"] = LinkFailureJson(outcome.result);
     }
@@ -83,6 +71,12 @@ int RunRead(const ReadArguments& args, const ConnectionOptions& connection) {
   return kExitOk;
 }
 
+int RunRead(const ReadArguments& args, const ConnectionOptions& connection) {
+  BlockPrinter printer(args.json);
+  return RunOnSign(connection, [&](RequestSender& sender) {
+    return PrintOutcome(ReadConfiguration(sender, printer), printer, args.json);
+  });
+}
 }  // namespace
 
 Command AddReadCommand(CLI::App& app, const ConnectionOptions& connection) {

@@ -23,11 +23,4 @@ nlohmann::ordered_json LinkFailureJson(LinkResult result, std::optional<std::uin
   return json;
 }
 
-std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options) {
-  std::string error;
-  auto open = OpenConnection(options, error);
-  if (!open) std::cerr << "kestro: " << error << "\n";
-  return open;
-}
-
 }  // namespace kestro::cli

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "cli/Connection.h"
 #include "link/LinkResult.h"
 
 namespace kestro::cli {
@@ -19,8 +18,5 @@ void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status = st
 // "status": 5 when the sign refused.
 nlohmann::ordered_json LinkFailureJson(LinkResult result,
                                        std::optional<std::uint8_t> status = std::nullopt);
-
-// OpenConnection, and on failure one "kestro: ..." line on standard error.
-std::optional<OpenLink> OpenConnectionOrSay(const ConnectionOptions& options);
 
 }  // namespace kestro::cli

@@ -7,10 +7,8 @@
 
 #include "cli/AdvancedValue.h"
 #include "cli/ExitCodes.h"
-#include "cli/Report.h"
-#include "cli/SettingSend.h"
+#include "cli/OnSign.h"
 #include "sign/AdvancedCommands.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -33,10 +31,7 @@ Command AddOneByteSetting(CLI::App& set, const ConnectionOptions& connection, co
                      std::cerr << "kestro: " << name << ": " << error << "\n";
                      return kExitUsage;
                    }
-                   auto open = OpenConnectionOrSay(connection);
-                   if (!open) return kExitUsage;
-                   LinkSender sender(*open->link);
-                   return SendSettingAndSay(sender, build(*byte));
+                   return SendSettingOnSign(connection, build(*byte));
                  }};
 }
 

@@ -6,9 +6,8 @@
 
 #include "cli/BaseValue.h"
 #include "cli/ExitCodes.h"
-#include "cli/Report.h"
+#include "cli/OnSign.h"
 #include "cli/SettingSend.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -22,20 +21,11 @@ int Refuse(const char* command, const std::string& error) {
   return kExitUsage;
 }
 
-// Opens the connection and hands its sender to send, which gives the exit status.
-template <typename Send>
-int OnSign(const ConnectionOptions& connection, Send send) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  return send(sender);
-}
-
 int RunSchedule(const Words& args, const ConnectionOptions& connection) {
   std::string error;
   const auto rows = ScheduleFromText(args.words, error);
   if (!rows) return Refuse("schedule", error);
-  return OnSign(connection, [&](RequestSender& sender) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
     Schedule schedule{};
     std::optional<WorkBlock> stored;
     for (std::size_t r = 0; r < schedule.size(); ++r) {
@@ -54,25 +44,21 @@ int RunDays(const Words& args, const ConnectionOptions& connection) {
   std::string error;
   const auto days = DaysFromText(args.words.empty() ? "" : args.words[0], error);
   if (!days) return Refuse("days", error);
-  return OnSign(connection, [&](RequestSender& sender) {
-    return SendSettingAndSay(sender, DaysRequest(*days));
-  });
+  return SendSettingOnSign(connection, DaysRequest(*days));
 }
 
 int RunBrightness(const Words& args, const ConnectionOptions& connection) {
   std::string error;
   const auto brightness = BrightnessFromText(args.words, error);
   if (!brightness) return Refuse("brightness", error);
-  return OnSign(connection, [&](RequestSender& sender) {
-    return SendSettingAndSay(sender, BrightnessRequest(brightness->automatic, brightness->level));
-  });
+  return SendSettingOnSign(connection, BrightnessRequest(brightness->automatic, brightness->level));
 }
 
 int RunOutput(const Words& args, const ConnectionOptions& connection) {
   std::string error;
   const auto parts = OutputFromText(args.words, error);
   if (!parts) return Refuse("output", error);
-  return OnSign(connection, [&](RequestSender& sender) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
     MainOutput output;
     const bool whole = parts->greenMode && parts->redMode && parts->thirdTime;
     if (!whole) {

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/RadarValue.h"
-#include "cli/Report.h"
-#include "cli/SettingSend.h"
-#include "sign/LinkSender.h"
 #include "sign/RadarCommands.h"
 
 namespace kestro::cli {
@@ -32,10 +30,7 @@ int RunSetRadar(const SetRadarArguments& args, const ConnectionOptions& connecti
     std::cerr << "kestro: " << args.setting << ": " << error << "\n";
     return kExitUsage;
   }
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  return SendSettingAndSay(sender, RadarSettingRequest(*setting, *value));
+  return SendSettingOnSign(connection, RadarSettingRequest(*setting, *value));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "cli/SettingSend.h"
 
-#include <algorithm>
-
 #include "cli/ExitCodes.h"
 #include "cli/Report.h"
 #include "link/ReplyFrame.h"
@@ -19,24 +17,20 @@ int SendSettingAndSay(RequestSender& sender, const SignRequest& request, std::ui
     return kExitLinkFailure;
   }
   // The desktop tool does not look at the status; a script must not take a refusal for success.
-  if (into[kReplyStatusByte] != 0) {
+  if (ReplyStatus(into) != 0) {
     if (failure != nullptr) *failure = kLinkNotAccepted;
-    PrintLinkFailure(kLinkNotAccepted, into[kReplyStatusByte]);
+    PrintLinkFailure(kLinkNotAccepted, ReplyStatus(into));
     return kExitLinkFailure;
   }
   return kExitOk;
 }
 
 std::optional<WorkBlock> ReadWorkBlockOrSay(RequestSender& sender) {
-  const ConfigBlockStep& step = kConfigReadSteps[1];
-  std::uint8_t reply[kReplyBufferSize] = {};
-  const LinkResult result = sender.Send(ConfigBlockRequest(step), reply);
-  if (result != kLinkOk) {
+  WorkBlock block;
+  if (const LinkResult result = ReadConfigBlock(sender, block); result != kLinkOk) {
     PrintLinkFailure(result);
     return std::nullopt;
   }
-  WorkBlock block;
-  std::copy_n(reply + kReplyHeaderSize, WorkBlock::kSize, block.bytes.begin());
   return block;
 }
 

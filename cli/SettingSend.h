@@ -10,9 +10,6 @@
 
 namespace kestro::cli {
 
-// Where a reply carries the sign's status: 0 when it carried the request out.
-inline constexpr std::size_t kReplyStatusByte = 2;
-
 // Sends the request and checks the reply's status byte: the desktop tool does not look at it,
 // but a script must not take a refusal for success. Prints the failure (Report.h) and gives
 // kExitLinkFailure, or kExitOk. reply, when given, receives the reply (request.replyLength

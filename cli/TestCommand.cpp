@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "cli/SettingSend.h"
 #include "link/ReplyFrame.h"
 #include "sign/AdvancedCommands.h"
-#include "sign/LinkSender.h"
 
 namespace kestro::cli {
 namespace {
@@ -19,24 +19,14 @@ struct TestArguments {
   bool json = false;
 };
 
-int RunDisplayTest(const ConnectionOptions& connection) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  return SendSettingAndSay(sender, DisplayTestRequest());
-}
-
-int RunPhotoTest(bool json, const ConnectionOptions& connection) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
+int RunPhotoTest(RequestSender& sender, bool json) {
   std::uint8_t reply[kReplyBufferSize] = {};
   LinkResult failure = kLinkOk;
   const int status = SendSettingAndSay(sender, PhotoTestRequest(), reply, &failure);
   if (status != kExitOk) {
     if (json && failure != kLinkOk) {
       const auto status =
-          failure == kLinkNotAccepted ? std::optional(reply[kReplyStatusByte]) : std::nullopt;
+          failure == kLinkNotAccepted ? std::optional(ReplyStatus(reply)) : std::nullopt;
       std::cout << nlohmann::ordered_json{{"error", LinkFailureJson(failure, status)}}.dump(2)
                 << "\n";
     }
@@ -62,8 +52,12 @@ Command AddTestCommand(CLI::App& app, const ConnectionOptions& connection) {
       test->add_subcommand("photo", "read the photo sensor (\"OTP\") and print its reading");
   photo->add_flag("--json", args->json, "print {\"photoSensor\": N}");
   return Command{test, [args, &connection] {
-                   if (args->display->parsed()) return RunDisplayTest(connection);
-                   return RunPhotoTest(args->json, connection);
+                   if (args->display->parsed()) {
+                     return SendSettingOnSign(connection, DisplayTestRequest());
+                   }
+                   return RunOnSign(connection, [&](RequestSender& sender) {
+                     return RunPhotoTest(sender, args->json);
+                   });
                  }};
 }
 

@@ -201,7 +201,7 @@ LinkResult WaitOkFor(FrameWire& wire, LengthMismatchDrop drop, std::int32_t time
     if (got == kPollFailed) return kLinkReadTooLong;
     acc.Append(chunk.data(), static_cast<std::size_t>(got));
     if (acc.Scan(kMinReplyLength, drop, reply.data(), result)) {
-      return reply[2] == 0 ? kLinkOk : kLinkNotAccepted;
+      return ReplyStatus(reply.data()) == 0 ? kLinkOk : kLinkNotAccepted;
     }
   } while (!deadline.Passed());
   return result;

@@ -11,7 +11,7 @@ Bytes MakeReplyFrame(std::uint8_t status, std::span<const std::uint8_t> body) {
   const std::size_t n = kReplyHeaderSize + body.size();
   Bytes frame(n + 2);
   WriteLe16(frame.data(), static_cast<std::uint16_t>(n));
-  frame[2] = status;
+  frame[kReplyStatusByte] = status;
   std::copy(body.begin(), body.end(), frame.begin() + kReplyHeaderSize);
   const std::uint16_t crc = Crc16(frame.data(), n);
   frame[n] = static_cast<std::uint8_t>(crc >> 8);

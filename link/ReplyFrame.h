@@ -14,8 +14,15 @@
 namespace kestro {
 
 inline constexpr std::size_t kReplyHeaderSize = 3;
+// The status byte: 0 when the sign carried the request out, else the sign's reason.
+inline constexpr std::size_t kReplyStatusByte = 2;
 inline constexpr std::size_t kReplyBufferSize = 600;
 inline constexpr std::size_t kAccumulatorSize = 1000;
+
+// The status byte of a reply as Transact hands it over (at least kReplyHeaderSize bytes).
+inline std::uint8_t ReplyStatus(const std::uint8_t* reply) {
+  return reply[kReplyStatusByte];
+}
 
 // The sign's side: a complete reply frame for this status and body.
 Bytes MakeReplyFrame(std::uint8_t status, std::span<const std::uint8_t> body = {});

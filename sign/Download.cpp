@@ -71,10 +71,10 @@ class Run {
 // Steps 1 and 2. False when the run ends here (the outcome says why).
 bool Run::ReadList() {
   LinkResult result = sender_.Send(ListSizeRequest(), reply_);
-  if (result != kLinkOk || reply_[2] != 0) {
+  if (result != kLinkOk || ReplyStatus(reply_) != 0) {
     out_.end = DownloadEnd::kListSizeFailed;
     out_.result = result;
-    out_.status = result == kLinkOk ? reply_[2] : 0;
+    out_.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
     Say(kDownloadErrorText, Caption::kWaring);
     return false;
   }
@@ -97,7 +97,7 @@ bool Run::ReadList() {
       Say(kDownloadErrorText, Caption::kWaring);
       return false;
     }
-    if (reply_[2] != 0) {
+    if (ReplyStatus(reply_) != 0) {
       out_.listCut = true;
       break;
     }
@@ -166,10 +166,10 @@ bool Run::CopyFile(const DownloadFile& file, DownloadFolder& folder) {
     offset += count;
     remaining -= count;
     // A refused stretch is a failed one: its body is no part of the file.
-    if (result != kLinkOk || reply_[2] != 0) {
+    if (result != kLinkOk || ReplyStatus(reply_) != 0) {
       done.end = FileEnd::kReadFailed;
       done.result = result;
-      done.status = result == kLinkOk ? reply_[2] : 0;
+      done.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
       out_.end = DownloadEnd::kReadFailed;
       out_.result = result;
       out_.status = done.status;
@@ -206,9 +206,9 @@ bool Run::CopyFile(const DownloadFile& file, DownloadFolder& folder) {
       done.end = FileEnd::kDeleteFailed;
       done.result = result;
       Say(kDeleteErrorText + ShownNameOf(file.signName), Caption::kWaring);
-    } else if (reply_[2] != 0) {
+    } else if (ReplyStatus(reply_) != 0) {
       done.end = FileEnd::kDeleteRefused;
-      done.status = reply_[2];
+      done.status = ReplyStatus(reply_);
     } else {
       done.end = FileEnd::kDeleted;
     }

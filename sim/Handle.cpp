@@ -129,7 +129,7 @@ Bytes Handle(SignState& state, const PayloadFields& request, SignContext& contex
   if (request.command == "FD") return StatusOnly(*status);
   SignState untouched = state;
   Bytes reply = Dispatch(untouched, request, context);
-  reply[2] = *status;
+  reply[kReplyStatusByte] = *status;
   const std::size_t n = reply.size() - 2;
   WriteBe16(reply.data() + n, Crc16(reply.data(), n));
   return reply;
