@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "bluetooth/BluetoothLists.h"
 #include "bluetooth/BluezPlatform.h"
@@ -83,16 +84,16 @@ int RunRadios(const BluetoothArguments& args) {
   return kExitOk;
 }
 
-int RunDevices(const BluetoothArguments& args) {
-  Session session;
-  BluezPlatform& platform = session.platform;
-  const auto radios = platform.FindRadios();
+// The radio --radio names, or the first; nothing, with the exit status set, when there is none.
+const LocalRadio* ChooseRadio(const BluetoothArguments& args, const BluetoothPlatform& platform,
+                              const std::vector<LocalRadio>& radios, int& status) {
   const LocalRadio* radio = radios.empty() ? nullptr : &radios.front();
   if (!args.radio.empty()) {
     BthAddress wanted = 0;
     if (!ParseBthAddress(args.radio, wanted)) {
       std::cerr << "kestro: --radio: bad address '" << args.radio << "'\n";
-      return kExitUsage;
+      status = kExitUsage;
+      return nullptr;
     }
     radio = nullptr;
     for (const LocalRadio& r : radios) {
@@ -101,40 +102,59 @@ int RunDevices(const BluetoothArguments& args) {
     if (radio == nullptr && !radios.empty()) {
       std::cerr << "kestro: no Bluetooth radio " << FormatBthAddress(wanted)
                 << " (kestro bluetooth radios lists them)\n";
-      return kExitUsage;
+      status = kExitUsage;
+      return nullptr;
     }
   }
-  if (radio == nullptr) return NoRadio(platform);
+  if (radio == nullptr) status = NoRadio(platform);
+  return radio;
+}
 
-  std::set<BthAddress> seen;
-  if (args.scanSeconds > 0) {
-    const bool started = platform.StartDiscovery(
-        radio->handle, [&seen](const RemoteDevice& device) { seen.insert(device.address); });
-    if (!started) {
-      std::cerr << "kestro: cannot search: " << platform.LastError() << "\n";
-      return kExitUsage;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(args.scanSeconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
-    platform.StopDiscovery(radio->handle);
+// Searches for devices in range for the seconds given; the addresses seen. False when the
+// search cannot start.
+bool Scan(BluezPlatform& platform, const LocalRadio& radio, int seconds,
+          std::set<BthAddress>& seen) {
+  const bool started = platform.StartDiscovery(
+      radio.handle, [&seen](const RemoteDevice& device) { seen.insert(device.address); });
+  if (!started) {
+    std::cerr << "kestro: cannot search: " << platform.LastError() << "\n";
+    return false;
   }
-  const auto known = platform.KnownDevices(radio->handle);
-  const auto devices = ListableDevices(known);
-  if (args.json) {
-    auto list = nlohmann::ordered_json::array();
-    for (const RemoteDevice& device : devices) {
-      list.push_back({{"name", device.name},
-                      {"address", FormatBthAddress(device.address)},
-                      {"paired", device.paired},
-                      {"bonded", device.bonded},
-                      {"trusted", device.trusted}});
-    }
-    std::cout << nlohmann::ordered_json{{"radio", RadioItemText(*radio)}, {"devices", list}}.dump(2)
-              << "\n";
-  } else {
+  QEventLoop loop;
+  QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+  loop.exec();
+  platform.StopDiscovery(radio.handle);
+  return true;
+}
+
+void PrintDevices(const LocalRadio& radio, const std::vector<RemoteDevice>& devices, bool json) {
+  if (!json) {
     for (const RemoteDevice& device : devices) std::cout << DeviceItemText(device) << "\n";
+    return;
   }
+  auto list = nlohmann::ordered_json::array();
+  for (const RemoteDevice& device : devices) {
+    list.push_back({{"name", device.name},
+                    {"address", FormatBthAddress(device.address)},
+                    {"paired", device.paired},
+                    {"bonded", device.bonded},
+                    {"trusted", device.trusted}});
+  }
+  std::cout << nlohmann::ordered_json{{"radio", RadioItemText(radio)}, {"devices", list}}.dump(2)
+            << "\n";
+}
+
+int RunDevices(const BluetoothArguments& args) {
+  Session session;
+  BluezPlatform& platform = session.platform;
+  const auto radios = platform.FindRadios();
+  int status = kExitOk;
+  const LocalRadio* radio = ChooseRadio(args, platform, radios, status);
+  if (radio == nullptr) return status;
+  std::set<BthAddress> seen;
+  if (args.scanSeconds > 0 && !Scan(platform, *radio, args.scanSeconds, seen)) return kExitUsage;
+  const auto known = platform.KnownDevices(radio->handle);
+  PrintDevices(*radio, ListableDevices(known), args.json);
   // Found but unusable: say so, so that a sign in range is not silently missing.
   for (const RemoteDevice& device : known) {
     if (!IsPairedOrRemembered(device) && seen.count(device.address) != 0) {

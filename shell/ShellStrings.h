@@ -1,13 +1,11 @@
 #pragma once
 // The string resources the shell relies on (numbered as the tool always had them), and the
-// texts of the main dialog and the About box.
+// texts of the About box and of a request made before Connection.
 
 namespace kestro {
 
 // String 101: the entry that opens the About box.
 inline constexpr const char* kAboutEntryText = "关于 KestroSetup(&A)...";
-
-inline constexpr const char* kMainDialogCaption = "Dunlin Setup(Version 1.0.05)";
 
 // Our own: what a page's request says when the sheet holds no link.
 inline constexpr const char* kNoLinkText =

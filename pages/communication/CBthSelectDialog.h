@@ -33,8 +33,6 @@ class CBthSelectDialog : public QDialog {
   std::vector<RemoteDevice> Chosen() const;
 
   bool Searching() const { return searching_; }
-  // Every device listed, in list order.
-  std::vector<RemoteDevice> Listed() const { return devices_; }
   QTreeWidget* DeviceTree() const { return tree_; }
 
   void StartSearch();

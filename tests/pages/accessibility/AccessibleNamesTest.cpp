@@ -100,8 +100,8 @@ TEST_F(AccessibleNames, EveryControlOfEveryPageHasItsOwnName) {
 }
 
 // The names that say which row or which field a control is, where the text it shows does not:
-// the six "Setting" buttons by their rows, and the port fields by their label, whichever host
-// type shows them.
+// the "Setting" buttons by their rows, one pattern on every page, and the port fields by their
+// label, whichever host type shows them.
 TEST_F(AccessibleNames, ControlsAreNamedForTheirRowOrLabel) {
   OpenPage();
   struct Named {
@@ -111,15 +111,13 @@ TEST_F(AccessibleNames, ControlsAreNamedForTheirRowOrLabel) {
     const char* name;
   };
   const Named named[] = {
-      {1, 0, 1068, "Range Setting"},
-      {1, 0, 1069, "Target Type Setting"},
-      {1, 0, 1070, "Cos Horizontal Setting"},
-      {1, 0, 1031, "Speed Unit Setting"},
-      {1, 0, 1071, "Direction Setting"},
-      {1, 0, 1033, "Cos Vertical Setting"},
-      {3, kRadioBlueTooth, kRadioList, "Local Host"},
-      {3, kRadioRs232, kPortList, "Port:"},
-      {3, kRadioNetWork, kPortEdit, "Port:"},
+      {1, 0, 1068, "Range Setting"},          {1, 0, 1069, "Target Type Setting"},
+      {1, 0, 1070, "Cos Horizontal Setting"}, {1, 0, 1031, "Speed Unit Setting"},
+      {1, 0, 1071, "Direction Setting"},      {1, 0, 1033, "Cos Vertical Setting"},
+      {2, 0, 1030, "Cut Speed Setting"},      {2, 0, 1032, "Limit Mode Setting"},
+      {2, 0, 1034, "Record Mode Setting"},    {2, 0, 1083, "Distance Setting"},
+      {2, 0, 1031, "Misc Setting"},           {3, kRadioBlueTooth, kRadioList, "Local Host"},
+      {3, kRadioRs232, kPortList, "Port:"},   {3, kRadioNetWork, kPortEdit, "Port:"},
   };
   for (const Named& n : named) {
     SheetPage* page = pages_[static_cast<std::size_t>(n.page)].get();
