@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TempFolder.h"
@@ -20,22 +20,12 @@ namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ContentPattern;
+using test::ReadLocalFile;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 using test::TempFolder;
-
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<std::uint8_t>(seed + i * 31 + i / 97);
-  return bytes;
-}
-
-Bytes ReadLocal(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -65,7 +55,7 @@ class KestroDownload : public ::testing::Test {
   }
   bool OnSign(const std::string& name) const { return fs::exists(signData_ / name); }
   void ExpectCopied(const std::string& name, const std::string& localName = {}) {
-    EXPECT_EQ(ReadLocal(out_ / (localName.empty() ? name : localName)), originals_.at(name))
+    EXPECT_EQ(ReadLocalFile(out_ / (localName.empty() ? name : localName)), originals_.at(name))
         << name;
   }
 
@@ -89,11 +79,11 @@ std::vector<std::string> ReadsReceived(const SimProcess& sim) {
 }
 
 TEST_F(KestroDownload, CopiesEveryDataFileByteForByteAndDeletesIt) {
-  Put("DAT00001.CSV", Pattern(1100, 1));
-  Put("DAT00002.CSV", Pattern(0, 2));
-  Put("DAT00003.CSV", Pattern(5000, 3));
-  Put("data.csv", Pattern(10, 4));
-  Put("LOG.TXT", Pattern(10, 5));
+  Put("DAT00001.CSV", ContentPattern(1100, 1));
+  Put("DAT00002.CSV", ContentPattern(0, 2));
+  Put("DAT00003.CSV", ContentPattern(5000, 3));
+  Put("data.csv", ContentPattern(10, 4));
+  Put("LOG.TXT", ContentPattern(10, 5));
   StartSim();
   const auto run = Kestro();
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -121,8 +111,8 @@ TEST_F(KestroDownload, CopiesEveryDataFileByteForByteAndDeletesIt) {
 }
 
 TEST_F(KestroDownload, JsonSummaryKeepOnSignAndAnEarlierCopy) {
-  Put("DAT00001.CSV", Pattern(700, 1));
-  Put("DAT00002.CSV", Pattern(20, 2));
+  Put("DAT00001.CSV", ContentPattern(700, 1));
+  Put("DAT00002.CSV", ContentPattern(20, 2));
   std::ofstream(out_ / "DAT00001.CSV") << "an earlier download\n";
   StartSim();
   const auto run = Kestro({"--json", "--keep-on-sign"});
@@ -137,7 +127,7 @@ TEST_F(KestroDownload, JsonSummaryKeepOnSignAndAnEarlierCopy) {
   EXPECT_EQ(json["files"][0]["name"], "DAT00001.CSV");
   EXPECT_EQ(json["files"][0]["savedAs"], "DAT00001-1.CSV");
   EXPECT_EQ(json["files"][0]["outcome"], "copied, kept on the sign");
-  EXPECT_EQ(ReadLocal(out_ / "DAT00001.CSV").size(), 20u);  // the earlier copy, untouched
+  EXPECT_EQ(ReadLocalFile(out_ / "DAT00001.CSV").size(), 20u);  // the earlier copy, untouched
   ExpectCopied("DAT00001.CSV", "DAT00001-1.CSV");
   ExpectCopied("DAT00002.CSV");
   EXPECT_TRUE(OnSign("DAT00001.CSV"));
@@ -178,8 +168,8 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& entry : fs::directory_iterator(out_.Path())) fs::remove(entry.path());
-    Put("DAT00001.CSV", Pattern(2000, 1));
-    Put("DAT00002.CSV", Pattern(30, 2));
+    Put("DAT00001.CSV", ContentPattern(2000, 1));
+    Put("DAT00002.CSV", ContentPattern(30, 2));
     SimOptions options;
     for (const auto& fault : c.faults) options.Fault(fault);
     StartSim(options);
@@ -198,12 +188,12 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
 }
 
 TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
-  Put("DAT00001.CSV", Pattern(2000, 1));
+  Put("DAT00001.CSV", ContentPattern(2000, 1));
   StartSim(SimOptions().Fault("read-fail:512@DAT00001.CSV"));
   const auto run = Kestro();
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(fs::exists(out_ / "DAT00001.CSV"));
-  const Bytes part = ReadLocal(out_ / "DAT00001.CSV.part");
+  const Bytes part = ReadLocalFile(out_ / "DAT00001.CSV.part");
   EXPECT_EQ(part,
             Bytes(originals_["DAT00001.CSV"].begin(), originals_["DAT00001.CSV"].begin() + 512));
   EXPECT_TRUE(OnSign("DAT00001.CSV"));
@@ -212,9 +202,9 @@ TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
 // The downloading process may write files of at most two blocks (1 or 2 KiB, as the shell
 // counts them) and ignores SIGXFSZ, so the write of the large file fails with EFBIG.
 TEST_F(KestroDownload, AFileThatCannotBeWrittenIsNamedAndStaysOnTheSign) {
-  Put("DAT00001.CSV", Pattern(300, 1));
-  Put("DAT00002.CSV", Pattern(3000, 2));
-  Put("DAT00003.CSV", Pattern(30, 3));
+  Put("DAT00001.CSV", ContentPattern(300, 1));
+  Put("DAT00002.CSV", ContentPattern(3000, 2));
+  Put("DAT00003.CSV", ContentPattern(30, 3));
   StartSim();
   std::string command = "trap '' XFSZ; ulimit -f 2 || exit 99; exec \"$0\"";
   for (std::size_t i = 1; i <= Args({}).size(); ++i) command += " \"$" + std::to_string(i) + "\"";
@@ -250,8 +240,8 @@ TEST_F(KestroDownload, LateAnswersNeverStandInForALaterStretch) {
        {std::vector<std::string>{}, std::vector<std::string>{"--fixed-schedule"}}) {
     SCOPED_TRACE(schedule.empty() ? "readiness wait" : "fixed schedule");
     for (const auto& entry : fs::directory_iterator(out_.Path())) fs::remove(entry.path());
-    Put("DAT00001.CSV", Pattern(1100, 1));
-    Put("DAT00002.CSV", Pattern(30, 2));
+    Put("DAT00001.CSV", ContentPattern(1100, 1));
+    Put("DAT00002.CSV", ContentPattern(30, 2));
     StartSim(SimOptions().Fault("latency:900:4@FR"));
     std::vector<std::string> args = Args({});
     args.insert(args.begin(), schedule.begin(), schedule.end());

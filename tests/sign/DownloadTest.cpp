@@ -5,37 +5,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "sign/Download.h"
 #include "sign/DownloadTexts.h"
 #include "tests/sign/InProcessSign.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<std::uint8_t>(seed + i * 13 + i / 256);
-  return bytes;
-}
-
-std::string Name(int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "DAT%05d.CSV", i);
-  return name;
-}
-
-Bytes ReadLocal(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> FolderNames(const fs::path& folder) {
   std::vector<std::string> names;
@@ -90,7 +72,7 @@ class Download : public ::testing::Test {
   }
   // The local file is the sign's original, byte for byte.
   void ExpectCopied(const std::string& name, const std::string& localName = {}) {
-    EXPECT_EQ(ReadLocal(folder / (localName.empty() ? name : localName)), originals.at(name))
+    EXPECT_EQ(ReadLocalFile(folder / (localName.empty() ? name : localName)), originals.at(name))
         << name;
   }
 
@@ -114,7 +96,7 @@ TEST_F(Download, TheListIsReadInStretchesOfWholeEntries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.files);
     InProcessSign fresh;
-    for (int i = 1; i <= c.files; ++i) fresh.files.Put(Name(i), Pattern(10, 1));
+    for (int i = 1; i <= c.files; ++i) fresh.files.Put(DataFileName(i), ContentPattern(10, 1));
     fresh.listSize = c.reportedSize;
     Recorder recorder;
     TempFolder out;
@@ -138,7 +120,7 @@ TEST_F(Download, TheListIsReadInStretchesOfWholeEntries) {
 }
 
 TEST_F(Download, AFileIsReadIn512ByteStretchesAndCopiedByteForByte) {
-  Put("DAT00001.CSV", Pattern(1100, 3));
+  Put("DAT00001.CSV", ContentPattern(1100, 3));
   const DownloadOutcome outcome = Run();
   std::vector<std::pair<std::uint32_t, std::uint16_t>> stretches;
   for (const auto& read : sign.Asked("FR")) {
@@ -155,9 +137,9 @@ TEST_F(Download, AFileIsReadIn512ByteStretchesAndCopiedByteForByte) {
 }
 
 TEST_F(Download, OnlyUpperCaseCsvFilesAreCopiedAndDeleted) {
-  Put("DAT00001.CSV", Pattern(30, 1));
-  Put("data.csv", Pattern(30, 2));
-  Put("LOG.TXT", Pattern(30, 3));
+  Put("DAT00001.CSV", ContentPattern(30, 1));
+  Put("data.csv", ContentPattern(30, 2));
+  Put("LOG.TXT", ContentPattern(30, 3));
   Run();
   EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"DAT00001.CSV"}));
   EXPECT_TRUE(sign.files.Has("data.csv"));
@@ -169,9 +151,9 @@ TEST_F(Download, OnlyUpperCaseCsvFilesAreCopiedAndDeleted) {
 }
 
 TEST_F(Download, ThreeFilesMoveTheTotalBarAndEndWithOk) {
-  Put("DAT00001.CSV", Pattern(700, 1));
-  Put("DAT00002.CSV", Pattern(0, 2));  // empty: no read, still deleted
-  Put("DAT00003.CSV", Pattern(512, 3));
+  Put("DAT00001.CSV", ContentPattern(700, 1));
+  Put("DAT00002.CSV", ContentPattern(0, 2));  // empty: no read, still deleted
+  Put("DAT00003.CSV", ContentPattern(512, 3));
   const DownloadOutcome outcome = Run();
   EXPECT_EQ(seen.totals, (std::vector<int>{0, 0, 33, 66, 100}));
   EXPECT_EQ(seen.filePercents, (std::vector<int>{73, 100, 100, 100}));
@@ -184,7 +166,7 @@ TEST_F(Download, ThreeFilesMoveTheTotalBarAndEndWithOk) {
 }
 
 TEST_F(Download, AFailedSecondStretchKeepsTheFirstAndTheFileOnTheSign) {
-  Put("DAT00001.CSV", Pattern(2000, 4));
+  Put("DAT00001.CSV", ContentPattern(2000, 4));
   std::string error;
   sign.faults = FaultPlan({*ParseFault("read-fail:512@DAT00001.CSV", error)});
   const DownloadOutcome outcome = Run();
@@ -192,7 +174,7 @@ TEST_F(Download, AFailedSecondStretchKeepsTheFirstAndTheFileOnTheSign) {
                                "Waring: Read Config Error",
                                "Echo: start 1024 - read 512.error: step 1   :DAT00001.CSV"}));
   EXPECT_EQ(FolderNames(folder.Path()), (std::vector<std::string>{"DAT00001.CSV.part"}));
-  EXPECT_EQ(ReadLocal(folder / "DAT00001.CSV.part"),
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00001.CSV.part"),
             Bytes(originals["DAT00001.CSV"].begin(), originals["DAT00001.CSV"].begin() + 512));
   EXPECT_TRUE(sign.files.Has("DAT00001.CSV"));
   EXPECT_TRUE(sign.Asked("FD").empty());
@@ -212,7 +194,7 @@ TEST_F(Download, ARefusedDeleteLeavesTheFileOnTheSignAndOnlyTheLastOneSilencesOk
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused);
     InProcessSign fresh;
-    for (int i = 1; i <= 3; ++i) fresh.files.Put(Name(i), Pattern(100, 1));
+    for (int i = 1; i <= 3; ++i) fresh.files.Put(DataFileName(i), ContentPattern(100, 1));
     std::string error;
     fresh.faults = FaultPlan({*ParseFault(std::string("refuse-delete@") + c.refused, error)});
     Recorder recorder;
@@ -230,8 +212,8 @@ TEST_F(Download, ARefusedDeleteLeavesTheFileOnTheSignAndOnlyTheLastOneSilencesOk
 }
 
 TEST_F(Download, ADeleteThatFailsOnTheLinkIsReportedAndTheNextFileFollows) {
-  Put("DAT00001.CSV", Pattern(10, 1));
-  Put("DAT00002.CSV", Pattern(10, 2));
+  Put("DAT00001.CSV", ContentPattern(10, 1));
+  Put("DAT00002.CSV", ContentPattern(10, 2));
   sign.linkFails = [](const AskedRequest& r) {
     return r.command == "FD" && r.name == "DAT00001.CSV" ? kLinkNoReply : kLinkOk;
   };
@@ -307,7 +289,7 @@ TEST_F(Download, TheListSteps) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     InProcessSign fresh;
-    for (int i = 1; i <= c.files; ++i) fresh.files.Put(Name(i), Pattern(20, 1));
+    for (int i = 1; i <= c.files; ++i) fresh.files.Put(DataFileName(i), ContentPattern(20, 1));
     fresh.linkFails = c.linkFails;
     fresh.refuses = c.refuses;
     Recorder recorder;
@@ -338,7 +320,7 @@ TEST_F(Download, NoFileIsLostWhenAReadFailsAtAnyStretch) {
       InProcessSign fresh;
       std::map<std::string, Bytes> content;
       for (const auto& [name, size] : files) {
-        content[name] = Pattern(size, static_cast<std::uint8_t>(size));
+        content[name] = ContentPattern(size, static_cast<std::uint8_t>(size));
         fresh.files.Put(name, content[name]);
       }
       int dataReads = 0;
@@ -370,12 +352,12 @@ TEST_F(Download, NoFileIsLostWhenAReadFailsAtAnyStretch) {
       for (int i = 0; i < 3; ++i) {
         const std::string& name = files[i].first;
         if (i < failingFile) {
-          EXPECT_EQ(ReadLocal(out / name), content[name]) << name;
+          EXPECT_EQ(ReadLocalFile(out / name), content[name]) << name;
           EXPECT_FALSE(fresh.files.Has(name)) << name;
         } else if (i == failingFile) {
           EXPECT_TRUE(fresh.files.Has(name));
           EXPECT_FALSE(fs::exists(out / name));
-          EXPECT_EQ(ReadLocal(out / (name + ".part")),
+          EXPECT_EQ(ReadLocalFile(out / (name + ".part")),
                     Bytes(content[name].begin(), content[name].begin() + 512 * stretchesBefore));
         } else {
           EXPECT_TRUE(fresh.files.Has(name));
@@ -396,13 +378,13 @@ TEST_F(Download, NoFileIsLostWhenAReadFailsAtAnyStretch) {
 TEST_F(Download, AnEarlierDownloadOfTheSameNameIsKeptByteForByte) {
   folder.Write("DAT00001.CSV", "yesterday's traffic\n");
   folder.Write("DAT00001-1.CSV", "the day before\n");
-  Put("DAT00001.CSV", Pattern(600, 5));
-  Put("DAT00002.CSV", Pattern(60, 6));
+  Put("DAT00001.CSV", ContentPattern(600, 5));
+  Put("DAT00002.CSV", ContentPattern(60, 6));
   const DownloadOutcome outcome = Run();
-  EXPECT_EQ(ReadLocal(folder / "DAT00001.CSV"),
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00001.CSV"),
             Bytes(std::string_view("yesterday's traffic\n").begin(),
                   std::string_view("yesterday's traffic\n").end()));
-  EXPECT_EQ(ReadLocal(folder / "DAT00001-1.CSV").size(), 15u);
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00001-1.CSV").size(), 15u);
   ExpectCopied("DAT00001.CSV", "DAT00001-2.CSV");
   ExpectCopied("DAT00002.CSV");
   EXPECT_EQ(seen.messages,
@@ -413,9 +395,9 @@ TEST_F(Download, AnEarlierDownloadOfTheSameNameIsKeptByteForByte) {
 }
 
 TEST_F(Download, CancelStopsAfterTheStretchInFlight) {
-  Put("DAT00001.CSV", Pattern(100, 1));
-  Put("DAT00002.CSV", Pattern(2000, 2));
-  Put("DAT00003.CSV", Pattern(100, 3));
+  Put("DAT00001.CSV", ContentPattern(100, 1));
+  Put("DAT00002.CSV", ContentPattern(2000, 2));
+  Put("DAT00003.CSV", ContentPattern(100, 3));
   DownloadOptions options;
   // The user presses Cancel while the second stretch of the second file is on its way.
   options.cancelled = [this] { return sign.Asked("FR").size() >= 4; };
@@ -427,14 +409,14 @@ TEST_F(Download, CancelStopsAfterTheStretchInFlight) {
   EXPECT_FALSE(sign.files.Has("DAT00001.CSV"));
   EXPECT_TRUE(sign.files.Has("DAT00002.CSV"));
   EXPECT_TRUE(sign.files.Has("DAT00003.CSV"));
-  EXPECT_EQ(ReadLocal(folder / "DAT00002.CSV.part"),
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00002.CSV.part"),
             Bytes(originals["DAT00002.CSV"].begin(), originals["DAT00002.CSV"].begin() + 1024));
   EXPECT_EQ(FolderNames(folder.Path()),
             (std::vector<std::string>{"DAT00001.CSV", "DAT00002.CSV.part"}));
 }
 
 TEST_F(Download, KeepOnSignCopiesWithoutDeleting) {
-  Put("DAT00001.CSV", Pattern(100, 1));
+  Put("DAT00001.CSV", ContentPattern(100, 1));
   DownloadOptions options;
   options.keepOnSign = true;
   const DownloadOutcome outcome = Run(options);
@@ -446,16 +428,17 @@ TEST_F(Download, KeepOnSignCopiesWithoutDeleting) {
 }
 
 TEST_F(Download, MoreThanTwoHundredFilesAreAllCopied) {
-  for (int i = 1; i <= 205; ++i) Put(Name(i), Pattern(3, static_cast<std::uint8_t>(i)));
+  for (int i = 1; i <= 205; ++i)
+    Put(DataFileName(i), ContentPattern(3, static_cast<std::uint8_t>(i)));
   const DownloadOutcome outcome = Run();
   EXPECT_EQ(outcome.FilesCopied(), 205u);
   EXPECT_TRUE(sign.files.List().empty());
-  ExpectCopied(Name(205));
+  ExpectCopied(DataFileName(205));
 }
 
 TEST_F(Download, AFolderThatCannotBeOpenedSendsNothing) {
   DownloadOptions options;
-  Put("DAT00001.CSV", Pattern(3, 1));
+  Put("DAT00001.CSV", ContentPattern(3, 1));
   options.folder = folder / "missing";
   options.pause = [] {};
   const DownloadOutcome outcome = RunDownload(sign, seen, options);
@@ -510,11 +493,11 @@ TEST_F(Download, NamesTravelAsTheSignsBytesAndOnlyPlainNamesAreWritten) {
   const Bytes accented{'C', 'A', 'F', 0xE9, '.', 'C', 'S', 'V'};
   const Bytes twelve{'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', '.', 'C', 'S', 'V'};
   names.files = {
-      {accented, Pattern(30, 1)},
-      {{'A', '/', 'B', '.', 'C', 'S', 'V'}, Pattern(5, 2)},
-      {{'A', 0x01, '.', 'C', 'S', 'V'}, Pattern(5, 3)},
-      {{'C', ':', 'C', 'S', 'V'}, Pattern(5, 4)},
-      {twelve, Pattern(40, 5)},
+      {accented, ContentPattern(30, 1)},
+      {{'A', '/', 'B', '.', 'C', 'S', 'V'}, ContentPattern(5, 2)},
+      {{'A', 0x01, '.', 'C', 'S', 'V'}, ContentPattern(5, 3)},
+      {{'C', ':', 'C', 'S', 'V'}, ContentPattern(5, 4)},
+      {twelve, ContentPattern(40, 5)},
   };
   DownloadOptions options;
   options.folder = folder.Path();
@@ -522,8 +505,8 @@ TEST_F(Download, NamesTravelAsTheSignsBytesAndOnlyPlainNamesAreWritten) {
   const DownloadOutcome outcome = RunDownload(names, seen, options);
   EXPECT_EQ(names.readNames, (std::vector<Bytes>{accented, twelve}));
   EXPECT_EQ(names.deletedNames, (std::vector<Bytes>{accented, twelve}));
-  EXPECT_EQ(ReadLocal(folder / "CAF\u00e9.CSV"), Pattern(30, 1));
-  EXPECT_EQ(ReadLocal(folder / "ABCDEFGH.CSV"), Pattern(40, 5));
+  EXPECT_EQ(ReadLocalFile(folder / "CAF\u00e9.CSV"), ContentPattern(30, 1));
+  EXPECT_EQ(ReadLocalFile(folder / "ABCDEFGH.CSV"), ContentPattern(40, 5));
   EXPECT_EQ(FolderNames(folder.Path()).size(), 2u);
   EXPECT_EQ(outcome.skipped, (std::vector<std::string>{"A/B.CSV", "A\\x01.CSV", "C:CSV"}));
   ASSERT_EQ(seen.messages.size(), 1u);

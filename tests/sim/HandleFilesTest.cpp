@@ -1,20 +1,12 @@
 #include "sim/SignStatus.h"
 #include "tests/sim/SimTestUtil.h"
+#include "tests/support/FileContent.h"
 
 namespace kestro {
 namespace {
 
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-  return bytes;
-}
-
-std::string Name(int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "DAT%05d.CSV", i);
-  return name;
-}
+using test::ContentPattern;
+using test::DataFileName;
 
 std::uint32_t ListSize(SignUnderTest& sign) {
   const Bytes reply = sign.Ask("FLA", Hex("2F"), kKindFile);
@@ -25,8 +17,8 @@ std::uint32_t ListSize(SignUnderTest& sign) {
 
 TEST(HandleFiles, TheListIsReadInStretchesOfTwentyByteEntries) {
   SignUnderTest sign;
-  for (int i = 1; i <= 26; ++i) sign.files.Put(Name(i), Pattern(100 + i, 1));
-  sign.files.Put("LOG.TXT", Pattern(5, 2));
+  for (int i = 1; i <= 26; ++i) sign.files.Put(DataFileName(i), ContentPattern(100 + i, 1));
+  sign.files.Put("LOG.TXT", ContentPattern(5, 2));
   const std::uint32_t size = ListSize(sign);
   ASSERT_EQ(size, 27u * 20);
 
@@ -38,7 +30,7 @@ TEST(HandleFiles, TheListIsReadInStretchesOfTwentyByteEntries) {
   // Sorted by name: upper-case DAT... before LOG.TXT.
   for (int i = 0; i < 27; ++i) {
     const std::uint8_t* entry = list.data() + 20 * i;
-    const std::string expect = i < 26 ? Name(i + 1) : "LOG.TXT";
+    const std::string expect = i < 26 ? DataFileName(i + 1) : "LOG.TXT";
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry),
                           strnlen(reinterpret_cast<const char*>(entry), 12)),
               expect);
@@ -52,7 +44,7 @@ TEST(HandleFiles, TheListIsReadInStretchesOfTwentyByteEntries) {
 
 TEST(HandleFiles, AFileIsReadStretchByStretch) {
   SignUnderTest sign;
-  const Bytes content = Pattern(1100, 9);
+  const Bytes content = ContentPattern(1100, 9);
   sign.files.Put("DAT00001.CSV", content);
   Bytes copy;
   for (const auto& [offset, count] : {std::pair{0u, 512}, {512u, 512}, {1024u, 76}}) {
@@ -67,8 +59,8 @@ TEST(HandleFiles, AFileIsReadStretchByStretch) {
 
 TEST(HandleFiles, ADeleteRemovesTheFileFromTheSignAndItsList) {
   SignUnderTest sign;
-  sign.files.Put("DAT00001.CSV", Pattern(10, 1));
-  sign.files.Put("DAT00002.CSV", Pattern(10, 2));
+  sign.files.Put("DAT00001.CSV", ContentPattern(10, 1));
+  sign.files.Put("DAT00002.CSV", ContentPattern(10, 2));
   EXPECT_EQ(Status(sign.DeleteFile("DAT00001.CSV")), kStatusOk);
   EXPECT_FALSE(sign.files.Has("DAT00001.CSV"));
   EXPECT_EQ(ListSize(sign), 20u);
@@ -78,9 +70,9 @@ TEST(HandleFiles, ADeleteRemovesTheFileFromTheSignAndItsList) {
 
 TEST(HandleFiles, TheListIsTheOneTheLastListSizeMade) {
   SignUnderTest sign;
-  sign.files.Put("DAT00001.CSV", Pattern(10, 1));
+  sign.files.Put("DAT00001.CSV", ContentPattern(10, 1));
   ASSERT_EQ(ListSize(sign), 20u);
-  sign.files.Put("DAT00002.CSV", Pattern(10, 2));
+  sign.files.Put("DAT00002.CSV", ContentPattern(10, 2));
   // The tool reads the list it was told the size of, even when files come meanwhile.
   EXPECT_EQ(Status(sign.ReadFile("\\DirList.Tmp", 0, 40)), kStatusReadError);
   EXPECT_EQ(Body(sign.ReadFile("\\DirList.Tmp", 0, 20)).size(), 20u);
@@ -89,7 +81,7 @@ TEST(HandleFiles, TheListIsTheOneTheLastListSizeMade) {
 
 TEST(HandleFiles, ReadsOutsideTheFileOrOfStrangeNamesAreRefused) {
   SignUnderTest sign;
-  sign.files.Put("DAT00001.CSV", Pattern(100, 1));
+  sign.files.Put("DAT00001.CSV", ContentPattern(100, 1));
   const struct {
     const char* what;
     std::string name;
@@ -127,8 +119,8 @@ TEST(HandleFiles, ReadsOutsideTheFileOrOfStrangeNamesAreRefused) {
 
 TEST(HandleFiles, FileFaultsRefuseTheChosenReadAndDelete) {
   SignUnderTest sign;
-  sign.files.Put("DAT00001.CSV", Pattern(2000, 1));
-  sign.files.Put("DAT00002.CSV", Pattern(10, 1));
+  sign.files.Put("DAT00001.CSV", ContentPattern(2000, 1));
+  sign.files.Put("DAT00002.CSV", ContentPattern(10, 1));
   std::string error;
   sign.faults = FaultPlan({*ParseFault("read-fail:512@DAT00001.CSV", error),
                            *ParseFault("refuse-delete@DAT00002.CSV", error)});
@@ -145,7 +137,7 @@ TEST(HandleFiles, FileFaultsRefuseTheChosenReadAndDelete) {
 
 TEST(HandleFiles, AStatusFaultOnTheListReadKeepsItsBody) {
   SignUnderTest sign;
-  sign.files.Put("DAT00001.CSV", Pattern(10, 1));
+  sign.files.Put("DAT00001.CSV", ContentPattern(10, 1));
   std::string error;
   sign.faults = FaultPlan({*ParseFault("status:9@FR", error), *ParseFault("status:9@FD", error)});
   ListSize(sign);

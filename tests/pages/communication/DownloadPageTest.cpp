@@ -10,11 +10,11 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "shell/ShellStrings.h"
 #include "tests/pages/support/SimSheetFixture.h"
+#include "tests/support/FileContent.h"
 
 namespace kestro::test {
 namespace {
@@ -29,22 +29,10 @@ constexpr int kTotalBar = 1078;
 constexpr int kTotalLabel = 1081;
 constexpr int kFileLabel = 1082;
 
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<std::uint8_t>(seed + i * 7 + i / 251);
-  return bytes;
-}
-
-Bytes ReadLocal(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class DownloadPage : public SimSheetFixture {
  protected:
   void Put(const std::string& name, std::size_t size) {
-    originals_[name] = Pattern(size, static_cast<std::uint8_t>(originals_.size() + 1));
+    originals_[name] = ContentPattern(size, static_cast<std::uint8_t>(originals_.size() + 1));
     std::ofstream(signData_ / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(originals_[name].data()),
                static_cast<std::streamsize>(size));
@@ -79,7 +67,7 @@ class DownloadPage : public SimSheetFixture {
     return false;
   }
   void ExpectCopied(const std::string& name) const {
-    EXPECT_EQ(ReadLocal(out_ / name), originals_.at(name)) << name;
+    EXPECT_EQ(ReadLocalFile(out_ / name), originals_.at(name)) << name;
   }
   bool ProgressShown() const {
     return Shown(kFileBar) && Shown(kTotalBar) && Shown(kFileLabel) && Shown(kTotalLabel) &&
@@ -164,7 +152,7 @@ TEST_F(DownloadPage, AFailedStretchShowsBothMessagesAndKeepsTheFileOnTheSign) {
                          "Waring: Read Config Error",
                          "Echo: start 1024 - read 512.error: step 1   :DAT00001.CSV"}));
   EXPECT_TRUE(OnSign("DAT00001.CSV"));
-  EXPECT_EQ(ReadLocal(out_ / "DAT00001.CSV.part").size(), 512u);
+  EXPECT_EQ(ReadLocalFile(out_ / "DAT00001.CSV.part").size(), 512u);
   EXPECT_FALSE(Sent("FD"));
   EXPECT_TRUE(ProgressHidden());
 }
@@ -191,7 +179,7 @@ TEST_F(DownloadPage, CancelIsTheOneControlThatTakesInputWhileItRuns) {
   EXPECT_TRUE(OnSign("DAT00002.CSV"));
   EXPECT_TRUE(OnSign("DAT00003.CSV"));
   // The bars follow the download step by step: no second stretch was asked for yet.
-  EXPECT_EQ(ReadLocal(out_ / "DAT00002.CSV.part").size(), 512u);
+  EXPECT_EQ(ReadLocalFile(out_ / "DAT00002.CSV.part").size(), 512u);
   EXPECT_FALSE(Sent("RF"));
   EXPECT_TRUE(ProgressHidden());
 }
