@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "link/CMyRs232.h"
 #include "link/Exchange.h"
 #include "link/LinkOpener.h"
 
