@@ -28,27 +28,57 @@ struct ColumnCase {
   std::string text;
   ColumnNames names;
   std::uint64_t vehicles;
-  Centi firstSpeed;   // of the sorted speeds
-  bool hasHour;       // the vehicles have an hour of the day
+  Centi firstSpeed;  // of the sorted speeds
+  bool hasHour;      // the vehicles have an hour of the day
   bool hasLimit;
   std::size_t directions;
 };
 
 TEST(TrafficReader, FindsColumnsByNameWhateverTheirOrderCaseAndBlanks) {
   const std::vector<ColumnCase> cases{
-      {"the simulator's own", "Date,Time,Speed,Limit,Direction\n2026-11-01,08:00:00,31,30,O\n", {},
-       1, 3100, true, true, 1},
+      {"the simulator's own",
+       "Date,Time,Speed,Limit,Direction\n2026-11-01,08:00:00,31,30,O\n",
+       {},
+       1,
+       3100,
+       true,
+       true,
+       1},
       {"another order, case and blanks",
-       " DIRECTION , speed ,TIME, date, Speed Limit\r\nS,44,23:59,2026/11/02,50\r\n", {}, 1, 4400,
-       true, true, 1},
-      {"one timestamp column", "Timestamp,Speed\n2026-11-01 08:15:00,40\n2026-11-01T09:00Z,41\n", {},
-       2, 4000, true, false, 0},
-      {"no limit, no direction", "Date,Time,Speed\n2026-11-01,08:00:00,31\n", {}, 1, 3100, true,
-       false, 0},
+       " DIRECTION , speed ,TIME, date, Speed Limit\r\nS,44,23:59,2026/11/02,50\r\n",
+       {},
+       1,
+       4400,
+       true,
+       true,
+       1},
+      {"one timestamp column",
+       "Timestamp,Speed\n2026-11-01 08:15:00,40\n2026-11-01T09:00Z,41\n",
+       {},
+       2,
+       4000,
+       true,
+       false,
+       0},
+      {"no limit, no direction",
+       "Date,Time,Speed\n2026-11-01,08:00:00,31\n",
+       {},
+       1,
+       3100,
+       true,
+       false,
+       0},
       {"speed alone", "Speed\n31\n32.5\n", {}, 2, 3100, false, false, 0},
       {"columns named by the user", "When,Km/h,Max\n2026-11-01 08:00,55,50\n",
        ColumnNames{"km/h", "", "", "when", "max", ""}, 1, 5500, true, true, 0},
-      {"quoted fields", "\"Date\",\"Speed\"\n\"2026-11-01\",\"31\"\n", {}, 1, 3100, false, false, 0},
+      {"quoted fields",
+       "\"Date\",\"Speed\"\n\"2026-11-01\",\"31\"\n",
+       {},
+       1,
+       3100,
+       false,
+       false,
+       0},
       {"a byte-order mark", "\xEF\xBB\xBFSpeed\n31\n", {}, 1, 3100, false, false, 0},
   };
   for (const ColumnCase& c : cases) {
@@ -81,13 +111,19 @@ TEST(TrafficReader, RefusesAFileItCannotMapWithItsNameAndHeader) {
   ReadOptions dated;
   dated.from = 20261101;
   const std::vector<RefusalCase> cases{
-      {"no speed column", "Date,Time,Speed2,Limit\n2026-11-01,08:00,31,30\n", {},
+      {"no speed column",
+       "Date,Time,Speed2,Limit\n2026-11-01,08:00,31,30\n",
+       {},
        "DAT00001.CSV has no speed column; its header: Date,Time,Speed2,Limit"},
       {"a named column not there", "Date,Speed\n", named,
        "DAT00001.CSV has no column named \"Velocity\" for the speed; its header: Date,Speed"},
-      {"two speed columns", "Speed,speed\n1,2\n", {},
+      {"two speed columns",
+       "Speed,speed\n1,2\n",
+       {},
        "DAT00001.CSV has two columns for the speed; its header: Speed,speed"},
-      {"both timestamp and date", "Timestamp,Date,Speed\n", {},
+      {"both timestamp and date",
+       "Timestamp,Date,Speed\n",
+       {},
        "DAT00001.CSV has both a timestamp column and a date or time column; its header: "
        "Timestamp,Date,Speed"},
       {"dates asked of a file without", "Speed\n31\n", dated,
@@ -102,18 +138,18 @@ TEST(TrafficReader, RefusesAFileItCannotMapWithItsNameAndHeader) {
 
 TEST(TrafficReader, CountsAndNamesEveryLineItCannotRead) {
   const std::string text =
-      "Date,Time,Speed,Limit,Direction\n"     // 1
-      "2026-11-01,08:00:00,31,30,O\n"         // 2
-      "2026-11-01,08:00:05,fast,30,O\n"       // 3 speed is no number
-      "2026-11-01,08:00:09,40,30\n"           // 4 a field short
-      "\n"                                    // 5 blank: nothing, not unread
-      "2026-13-01,08:01:00,40,30,S\n"         // 6 no such month
-      "01/11/2026,08:01:00,40,30,S\n"         // 7 day or month first: not guessed
-      "2026-11-01,25:00:00,40,30,S\n"         // 8 no such hour
-      "2026-11-01,08:02:00,-5,30,S\n"         // 9 a negative speed
-      "2026-11-01,08:02:00,40,thirty,S\n"     // 10 limit is no number
-      "2026-11-01,08:03:00,1000,30,S\n"       // 11 beyond any vehicle
-      "2026-11-01,08:04:00,44,,S\n";          // 12 a blank limit: read, limit unknown
+      "Date,Time,Speed,Limit,Direction\n"  // 1
+      "2026-11-01,08:00:00,31,30,O\n"      // 2
+      "2026-11-01,08:00:05,fast,30,O\n"    // 3 speed is no number
+      "2026-11-01,08:00:09,40,30\n"        // 4 a field short
+      "\n"                                 // 5 blank: nothing, not unread
+      "2026-13-01,08:01:00,40,30,S\n"      // 6 no such month
+      "01/11/2026,08:01:00,40,30,S\n"      // 7 day or month first: not guessed
+      "2026-11-01,25:00:00,40,30,S\n"      // 8 no such hour
+      "2026-11-01,08:02:00,-5,30,S\n"      // 9 a negative speed
+      "2026-11-01,08:02:00,40,thirty,S\n"  // 10 limit is no number
+      "2026-11-01,08:03:00,1000,30,S\n"    // 11 beyond any vehicle
+      "2026-11-01,08:04:00,44,,S\n";       // 12 a blank limit: read, limit unknown
   auto reader = ReadText(text);
   ASSERT_FALSE(reader->Refused());
   EXPECT_EQ(reader->UnreadCount(), 8u);
@@ -160,7 +196,8 @@ TEST(TrafficReader, AnEmptyFileOrAHeaderAloneGivesNoVehiclesAndNoRefusal) {
 
 TEST(TrafficReader, LineEndsAndPiecesDoNotChangeWhatIsRead) {
   const std::string lf =
-      "Date,Time,Speed,Limit,Direction\n2026-11-01,08:00:00,31,30,O\n2026-11-02,17:30:00,45.5,30,S\n"
+      "Date,Time,Speed,Limit,Direction\n2026-11-01,08:00:00,31,30,O\n2026-11-02,17:30:00,45.5,30,"
+      "S\n"
       "bad\n2026-11-02,17:31:00,52,30,S";  // no line end after the last
   std::string crlf;
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
