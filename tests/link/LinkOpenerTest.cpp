@@ -1,12 +1,11 @@
 // One opener for every front end: what it opens, and the one failure text each front end shows.
-#include "link/LinkOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
+#include "link/LinkOpener.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempFolder.h"
@@ -58,8 +57,8 @@ TEST(LinkOpener, OneFailureTextNamesTheLinkAndTheReason) {
        "Cannot connect to 127.0.0.1 port " + port + ": Connection refused", true},
       {"tcpNamed", Tcp(closed.Port(), "SIGN-7"),
        "Cannot connect to SIGN-7 ( 127.0.0.1 port " + port + " ): Connection refused", true},
-      {"serialMissing", Serial(missing),
-       "Cannot open " + missing + ": No such file or directory", true},
+      {"serialMissing", Serial(missing), "Cannot open " + missing + ": No such file or directory",
+       true},
       {"serialNotADevice", Serial(plainFile), "Cannot open " + plainFile + ": ", false},
       {"bluetoothNamed", bluetooth, "Cannot connect to SIGN-01 ( 00:12:6f:0a:bc:de ): ", false},
   };
