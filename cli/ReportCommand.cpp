@@ -40,9 +40,8 @@ std::optional<std::string> ToOptions(const ReportArguments& args, ReportOptions&
     options.read.limit = ParseSpeedText(args.limit);
     if (!options.read.limit) return "--limit " + args.limit + " is no speed from 0 to 999";
   }
-  for (const auto& [text, date, name] :
-       {std::tuple{&args.from, &options.read.from, "--from"},
-        std::tuple{&args.to, &options.read.to, "--to"}}) {
+  for (const auto& [text, date, name] : {std::tuple{&args.from, &options.read.from, "--from"},
+                                         std::tuple{&args.to, &options.read.to, "--to"}}) {
     if (text->empty()) continue;
     *date = ParseDateText(*text);
     if (!*date) return std::string(name) + " " + *text + " is not a date YYYY-MM-DD";
@@ -76,7 +75,8 @@ int RunReportCommand(const ReportArguments& args) {
   if (!args.csv.empty()) {
     const CsvFilesResult written = WriteReportCsvFiles(report, args.csv);
     if (!written.problem.empty()) return Usage(written.problem);
-    if (!args.json) std::cout << "Tables: " << written.written.size() << " CSV files in " << args.csv << "\n";
+    if (!args.json)
+      std::cout << "Tables: " << written.written.size() << " CSV files in " << args.csv << "\n";
   }
   return kExitOk;
 }
@@ -86,10 +86,12 @@ int RunReportCommand(const ReportArguments& args) {
 Command AddReportCommand(CLI::App& app) {
   auto args = std::make_shared<ReportArguments>();
   CLI::App* report = app.add_subcommand(
-      "report", "the traffic report of downloaded files: speeds, percentiles, volumes (no sign needed)");
+      "report",
+      "the traffic report of downloaded files: speeds, percentiles, volumes (no sign needed)");
   report->add_option("PATH", args->paths, "data files, or folders of them (names ending in CSV)")
       ->required();
-  report->add_option("--out", args->out, "write the report as one HTML page")->type_name("FILE.html");
+  report->add_option("--out", args->out, "write the report as one HTML page")
+      ->type_name("FILE.html");
   report->add_flag("--json", args->json, "print the figures as one JSON object");
   report->add_option("--csv", args->csv, "write the tables as CSV files into DIR (made if missing)")
       ->type_name("DIR");
@@ -97,14 +99,18 @@ Command AddReportCommand(CLI::App& app) {
       ->check(CLI::IsMember({"kph", "mph"}));
   report->add_option("--bin", args->bin, "the histogram's bin width in speed units (default 5)")
       ->check(CLI::Range(1, kMaxBinWidth));
-  report->add_option("--limit", args->limit, "the speed limit of every vehicle (else the limit column)")
+  report
+      ->add_option("--limit", args->limit,
+                   "the speed limit of every vehicle (else the limit column)")
       ->type_name("N");
-  report->add_option("--from", args->from, "only vehicles on or after this date")->type_name("YYYY-MM-DD");
-  report->add_option("--to", args->to, "only vehicles on or before this date")->type_name("YYYY-MM-DD");
+  report->add_option("--from", args->from, "only vehicles on or after this date")
+      ->type_name("YYYY-MM-DD");
+  report->add_option("--to", args->to, "only vehicles on or before this date")
+      ->type_name("YYYY-MM-DD");
   const std::vector<std::pair<const char*, std::string ColumnNames::*>> columns{
-      {"--speed-column", &ColumnNames::speed},         {"--date-column", &ColumnNames::date},
-      {"--time-column", &ColumnNames::time},           {"--timestamp-column", &ColumnNames::timestamp},
-      {"--limit-column", &ColumnNames::limit},         {"--direction-column", &ColumnNames::direction},
+      {"--speed-column", &ColumnNames::speed}, {"--date-column", &ColumnNames::date},
+      {"--time-column", &ColumnNames::time},   {"--timestamp-column", &ColumnNames::timestamp},
+      {"--limit-column", &ColumnNames::limit}, {"--direction-column", &ColumnNames::direction},
   };
   for (const auto& [option, member] : columns) {
     report->add_option(option, args->columns.*member, "the header's name of that column")

@@ -53,7 +53,8 @@ void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
   }
   out << "\n";
   PrintTable(out, FiguresTable(report));
-  if (!report.all.overLimit) out << "No limit known (no limit column, no --limit): no shares over it.\n";
+  if (!report.all.overLimit)
+    out << "No limit known (no limit column, no --limit): no shares over it.\n";
   if (report.unreadCount > 0) {
     out << "\nLines that could not be read:\n";
     for (const UnreadLine& line : report.unreadExamples) {

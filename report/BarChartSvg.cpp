@@ -7,7 +7,7 @@
 namespace kestro {
 namespace {
 
-constexpr double kLeft = 44;    // room for the count axis
+constexpr double kLeft = 44;  // room for the count axis
 constexpr double kRight = 8;
 constexpr double kTop = 26;     // room for two marker labels
 constexpr double kBottom = 34;  // room for bar labels and the axis label
@@ -36,12 +36,23 @@ std::string HtmlEscape(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -85,8 +96,8 @@ std::string BarChartSvg(const BarChart& chart) {
       const double at = chart.labelsAtStart ? x(bar.from) : left + width / 2;
       svg += "<line class=\"axis\" x1=\"" + Number(at) + "\" x2=\"" + Number(at) + "\" y1=\"" +
              Number(y(0)) + "\" y2=\"" + Number(y(0) + 3) + "\"/>";
-      svg += "<text class=\"tick\" x=\"" + Number(at) + "\" y=\"" +
-             Number(y(0) + 11) + "\">" + HtmlEscape(bar.label) + "</text>";
+      svg += "<text class=\"tick\" x=\"" + Number(at) + "\" y=\"" + Number(y(0) + 11) + "\">" +
+             HtmlEscape(bar.label) + "</text>";
     }
     svg += "\n";
   }

@@ -24,7 +24,7 @@ struct ChartMarker {
 };
 
 struct BarChart {
-  std::string title;   // for screen readers and the tooltip
+  std::string title;  // for screen readers and the tooltip
   std::string axisLabel;
   std::vector<ChartBar> bars;
   std::vector<ChartMarker> markers;

@@ -29,7 +29,8 @@ std::string SignText(const FactoryBlock& block) {
     const int value = field.value(block);
     std::string item = std::string(field.label) + " " + std::to_string(value);
     if (field.names) {
-      if (const auto name = ValueNameOf(*field.names, value)) item += " (" + std::string(*name) + ")";
+      if (const auto name = ValueNameOf(*field.names, value))
+        item += " (" + std::string(*name) + ")";
     }
     text += (text.empty() ? "" : ", ") + item;
   }

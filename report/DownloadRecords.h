@@ -16,12 +16,12 @@ namespace kestro {
 inline constexpr std::uintmax_t kMaxRecordBytes = 1 << 20;
 
 struct DownloadRecordNote {
-  std::string file;                           // the record's name
-  std::string time;                           // "2026-12-17 02:59:01 UTC", from the name
-  std::optional<std::string> sign;            // "Led Panel, Two Color, max range 99, ..."
-  std::optional<std::string> factoryHex;      // "02 02 63 01 ..."
+  std::string file;                       // the record's name
+  std::string time;                       // "2026-12-17 02:59:01 UTC", from the name
+  std::optional<std::string> sign;        // "Led Panel, Two Color, max range 99, ..."
+  std::optional<std::string> factoryHex;  // "02 02 63 01 ..."
   std::optional<double> clockDifferenceSeconds;
-  std::string problem;                        // why the record could not be read; else empty
+  std::string problem;  // why the record could not be read; else empty
 };
 
 // The note of a record's text; name is the record's file name.

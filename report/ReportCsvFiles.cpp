@@ -21,7 +21,8 @@ std::string CsvCell(const std::string& text) {
   return quoted + "\"";
 }
 
-CsvFilesResult WriteReportCsvFiles(const TrafficReport& report, const std::filesystem::path& folder) {
+CsvFilesResult WriteReportCsvFiles(const TrafficReport& report,
+                                   const std::filesystem::path& folder) {
   CsvFilesResult result;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

@@ -21,6 +21,7 @@ struct CsvFilesResult {
   std::string problem;
 };
 
-CsvFilesResult WriteReportCsvFiles(const TrafficReport& report, const std::filesystem::path& folder);
+CsvFilesResult WriteReportCsvFiles(const TrafficReport& report,
+                                   const std::filesystem::path& folder);
 
 }  // namespace kestro

@@ -48,7 +48,8 @@ std::string HistogramSvg(const TrafficReport& report) {
   const TrafficFigures& all = report.all;
   const std::string unit = UnitLabel(report.options.unit);
   BarChart chart;
-  chart.title = "Vehicles per speed, bins of " + std::to_string(report.options.binWidth) + " " + unit;
+  chart.title =
+      "Vehicles per speed, bins of " + std::to_string(report.options.binWidth) + " " + unit;
   chart.axisLabel = "speed (" + unit + ")";
   chart.labelsAtStart = true;
   const std::size_t every = (all.histogram.size() + kMaxTickLabels - 1) / kMaxTickLabels;
@@ -60,10 +61,10 @@ std::string HistogramSvg(const TrafficReport& report) {
                           range + " " + unit});
   }
   if (all.commonLimit) {
-    chart.markers.push_back({static_cast<double>(*all.commonLimit) / kCentiPerUnit,
-                             "limit " + CentiText(*all.commonLimit) +
-                                 (all.limitCount > 1 ? " (most vehicles)" : ""),
-                             "limit"});
+    chart.markers.push_back(
+        {static_cast<double>(*all.commonLimit) / kCentiPerUnit,
+         "limit " + CentiText(*all.commonLimit) + (all.limitCount > 1 ? " (most vehicles)" : ""),
+         "limit"});
   }
   if (all.p85) {
     chart.markers.push_back(
@@ -80,7 +81,8 @@ std::string PerHourSvg(const TrafficReport& report) {
   for (int hour = 0; hour < 24; ++hour) {
     chart.bars.push_back({static_cast<double>(hour), hour + 1.0,
                           (*report.all.perHour)[static_cast<std::size_t>(hour)],
-                          std::to_string(hour), std::to_string(hour) + ":00-" + std::to_string(hour) + ":59"});
+                          std::to_string(hour),
+                          std::to_string(hour) + ":00-" + std::to_string(hour) + ":59"});
   }
   return BarChartSvg(chart);
 }
@@ -91,7 +93,8 @@ std::string TableHtml(const ReportTable& table) {
   html += "</tr>\n";
   for (const auto& row : table.rows) {
     html += "<tr>";
-    for (const std::string& cell : row) html += "<td>" + (cell.empty() ? "&ndash;" : E(cell)) + "</td>";
+    for (const std::string& cell : row)
+      html += "<td>" + (cell.empty() ? "&ndash;" : E(cell)) + "</td>";
     html += "</tr>\n";
   }
   return html + "</table>\n";
@@ -106,7 +109,8 @@ std::string Lead(const TrafficReport& report) {
     if (report.all.perDate.size() > 1) text += " to " + DateText(report.all.perDate.back().first);
   }
   text += ". Speeds in " + std::string(UnitLabel(report.options.unit)) + ".";
-  if (report.options.read.limit) text += " Limit " + CentiText(*report.options.read.limit) + " for every vehicle.";
+  if (report.options.read.limit)
+    text += " Limit " + CentiText(*report.options.read.limit) + " for every vehicle.";
   if (!report.all.overLimit) text += " No limit known: the shares over it are not given.";
   return "<p class=\"lead\">" + E(text) + "</p>\n";
 }
@@ -123,9 +127,9 @@ std::string RecordsHtml(const TrafficReport& report) {
   for (const DownloadRecordNote& record : report.records) {
     std::string text = "Downloaded " + (record.time.empty() ? record.file : record.time) + ": ";
     text += record.sign ? *record.sign : std::string("factory block not recorded");
-    text += "; clock difference " +
-            (record.clockDifferenceSeconds ? ClockText(*record.clockDifferenceSeconds)
-                                           : std::string("not recorded"));
+    text += "; clock difference " + (record.clockDifferenceSeconds
+                                         ? ClockText(*record.clockDifferenceSeconds)
+                                         : std::string("not recorded"));
     if (!record.problem.empty()) text += " (" + record.file + ": " + record.problem + ")";
     html += "<p class=\"small\">" + E(text) + "</p>\n";
   }
@@ -136,10 +140,11 @@ std::string FilesHtml(const TrafficReport& report) {
   std::string html = "<h2>Files read</h2>\n<p class=\"small\">";
   for (std::size_t i = 0; i < report.files.size(); ++i) {
     const FileSummary& file = report.files[i];
-    std::string text = std::filesystem::path(file.file).filename().string() + " (" +
-                       std::to_string(file.vehicles);
+    std::string text =
+        std::filesystem::path(file.file).filename().string() + " (" + std::to_string(file.vehicles);
     if (file.unread > 0) text += ", " + std::to_string(file.unread) + " unread";
-    if (file.outsideDates > 0) text += ", " + std::to_string(file.outsideDates) + " outside the dates";
+    if (file.outsideDates > 0)
+      text += ", " + std::to_string(file.outsideDates) + " outside the dates";
     html += (i ? ", " : "") + E(text + ")");
   }
   if (!report.files.empty()) {
@@ -150,8 +155,8 @@ std::string FilesHtml(const TrafficReport& report) {
 
 std::string UnreadHtml(const TrafficReport& report) {
   if (report.unreadCount == 0) return "<p class=\"small\">Every line was read.</p>\n";
-  std::string html = "<h2 class=\"warn\">" + std::to_string(report.unreadCount) +
-                     " line" + (report.unreadCount == 1 ? "" : "s") +
+  std::string html = "<h2 class=\"warn\">" + std::to_string(report.unreadCount) + " line" +
+                     (report.unreadCount == 1 ? "" : "s") +
                      " could not be read</h2>\n<p class=\"small\">";
   for (const UnreadLine& line : report.unreadExamples) {
     html += E(std::filesystem::path(line.file).filename().string() + " line " +

@@ -13,7 +13,7 @@ namespace kestro {
 
 struct ReportInputs {
   std::vector<std::filesystem::path> dataFiles;
-  std::vector<std::filesystem::path> recordFiles;  // kestro-download-*.json, sorted by name
+  std::vector<std::filesystem::path> recordFiles;   // kestro-download-*.json, sorted by name
   std::vector<std::filesystem::path> emptyFolders;  // folders that gave no data file
 };
 

@@ -82,13 +82,13 @@ Json ReportJson(const TrafficReport& report) {
   }
   json["downloadRecords"] = Json::array();
   for (const DownloadRecordNote& record : report.records) {
-    json["downloadRecords"].push_back({{"file", record.file},
-                                       {"time", record.time},
-                                       {"sign", Optional(record.sign)},
-                                       {"factoryHex", Optional(record.factoryHex)},
-                                       {"clockDifferenceSeconds",
-                                        Optional(record.clockDifferenceSeconds)},
-                                       {"problem", record.problem}});
+    json["downloadRecords"].push_back(
+        {{"file", record.file},
+         {"time", record.time},
+         {"sign", Optional(record.sign)},
+         {"factoryHex", Optional(record.factoryHex)},
+         {"clockDifferenceSeconds", Optional(record.clockDifferenceSeconds)},
+         {"problem", record.problem}});
   }
   return json;
 }

@@ -126,7 +126,8 @@ ReportTable HistogramTable(const TrafficReport& report) {
     std::vector<std::string> row{std::to_string(bin.from), std::to_string(bin.to)};
     for (const TrafficFigures* group : Groups(report)) {
       std::uint64_t found = 0;
-      for (const HistogramBin& other : group->histogram) found = other.from == bin.from ? other.count : found;
+      for (const HistogramBin& other : group->histogram)
+        found = other.from == bin.from ? other.count : found;
       row.push_back(std::to_string(found));
     }
     table.rows.push_back(std::move(row));

@@ -56,7 +56,8 @@ std::vector<HistogramBin> MakeHistogram(const std::vector<Centi>& sorted, int bi
   auto at = sorted.begin();
   for (int k = first; k <= last; ++k) {
     const auto end = std::lower_bound(at, sorted.end(), (k + 1) * width);
-    bins.push_back({k * binWidth, k * binWidth + binWidth - 1, static_cast<std::uint64_t>(end - at)});
+    bins.push_back(
+        {k * binWidth, k * binWidth + binWidth - 1, static_cast<std::uint64_t>(end - at)});
     at = end;
   }
   return bins;
@@ -84,8 +85,8 @@ TrafficFigures ComputeFigures(TrafficTally& tally, int binWidth) {
   }
   if (tally.withLimit > 0) {
     const double known = static_cast<double>(tally.withLimit);
-    figures.overLimit = OverLimit{tally.withLimit, tally.over / known, tally.over5 / known,
-                                  tally.over10 / known};
+    figures.overLimit =
+        OverLimit{tally.withLimit, tally.over / known, tally.over5 / known, tally.over10 / known};
   }
   for (const auto& [limit, count] : tally.limits) {
     if (!figures.commonLimit || count > tally.limits.at(*figures.commonLimit)) {

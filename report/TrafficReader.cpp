@@ -46,7 +46,8 @@ void TrafficReader::Feed(std::string_view bytes) {
     if (!overlong_) {
       if (pending_.size() + piece.size() > kMaxLineBytes) {
         overlong_ = true;  // keep what an example shows of it, no more
-        pending_.append(piece.substr(0, kUnreadTextBytes + 1 - std::min(pending_.size(), kUnreadTextBytes + 1)));
+        pending_.append(piece.substr(
+            0, kUnreadTextBytes + 1 - std::min(pending_.size(), kUnreadTextBytes + 1)));
       } else if (end != std::string_view::npos && pending_.empty()) {
         Line(piece);  // the usual case: a whole line within one chunk, never copied
       } else {

@@ -31,8 +31,8 @@ inline constexpr std::size_t kMaxDirections = 8;
 
 struct ReadOptions {
   ColumnNames columns;
-  std::optional<Centi> limit;         // for every row, instead of a limit column
-  std::optional<std::int32_t> from;   // YYYYMMDD, inclusive
+  std::optional<Centi> limit;        // for every row, instead of a limit column
+  std::optional<std::int32_t> from;  // YYYYMMDD, inclusive
   std::optional<std::int32_t> to;
 };
 
@@ -91,7 +91,7 @@ class TrafficReader {
   // The file being read.
   std::optional<ColumnMap> columns_;
   std::uint64_t lineNumber_ = 0;
-  std::string pending_;  // the start of a line whose end has not arrived
+  std::string pending_;    // the start of a line whose end has not arrived
   bool overlong_ = false;  // the current line passed kMaxLineBytes: skipped up to its end
   std::vector<std::string_view> fields_;
 };

@@ -52,7 +52,8 @@ ReportResult BuildTrafficReport(const std::vector<std::filesystem::path>& paths,
                                 const ReportOptions& options) {
   InputsResult inputs = FindReportInputs(paths);
   if (!inputs.refusal.empty()) return {std::nullopt, inputs.refusal};
-  if (inputs.inputs.dataFiles.empty()) return {std::nullopt, NoDataText(inputs.inputs.emptyFolders)};
+  if (inputs.inputs.dataFiles.empty())
+    return {std::nullopt, NoDataText(inputs.inputs.emptyFolders)};
 
   TrafficReader reader(options.read);
   std::vector<char> buffer(kReadChunkBytes);
@@ -63,7 +64,8 @@ ReportResult BuildTrafficReport(const std::vector<std::filesystem::path>& paths,
   TrafficReport report;
   report.options = options;
   report.files = reader.Files();
-  for (const auto& folder : inputs.inputs.emptyFolders) report.emptyFolders.push_back(folder.string());
+  for (const auto& folder : inputs.inputs.emptyFolders)
+    report.emptyFolders.push_back(folder.string());
   report.unreadCount = reader.UnreadCount();
   report.unreadExamples = reader.UnreadExamples();
   report.all = ComputeFigures(reader.All(), options.binWidth);

@@ -68,7 +68,8 @@ TEST(KestroReport, FiguresOfTheFilesJustDownloadedFromTheSimulatedSign) {
   EXPECT_EQ(json["vehicles"], rows);
   EXPECT_EQ(json["unreadLines"], 0);
   EXPECT_EQ(json["files"].size(), 5u);
-  for (const char* key : {"mean", "p50", "p85", "p95", "max"}) EXPECT_TRUE(json[key].is_number()) << key;
+  for (const char* key : {"mean", "p50", "p85", "p95", "max"})
+    EXPECT_TRUE(json[key].is_number()) << key;
   EXPECT_LE(json["p50"].get<double>(), json["p85"].get<double>());
   EXPECT_LE(json["p85"].get<double>(), json["p95"].get<double>());
   EXPECT_LE(json["p95"].get<double>(), json["max"].get<double>());
@@ -104,8 +105,8 @@ TEST(KestroReport, FiguresOfTheFilesJustDownloadedFromTheSimulatedSign) {
                             "report-histogram.csv"}) {
     EXPECT_TRUE(fs::exists(out / "tables" / table)) << table;
   }
-  EXPECT_TRUE(Holds(ReadText(out / "tables" / "report-figures.csv"), "Vehicles," +
-                                                                          std::to_string(rows)));
+  EXPECT_TRUE(
+      Holds(ReadText(out / "tables" / "report-figures.csv"), "Vehicles," + std::to_string(rows)));
   // The tables and the page are no data to a second report of the same folder.
   const auto again = Kestro({"report", out.Path().string(), "--csv", out.Path().string()});
   EXPECT_EQ(again.exitCode, 0) << again.err;
@@ -138,7 +139,8 @@ TEST(KestroReport, SaysWhyThereIsNoReportAndExitsTwo) {
   fs::create_directory(folder / "empty");
   const std::string file = (folder / "DAT00001.CSV").string();
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
-      {{folder.Path().string()}, "kestro: " + file + " has no speed column; its header: Date,Time,Velocity\n"},
+      {{folder.Path().string()},
+       "kestro: " + file + " has no speed column; its header: Date,Time,Velocity\n"},
       {{(folder / "empty").string()},
        "kestro: no data files (names ending in CSV) in " + (folder / "empty").string() + "\n"},
       {{(folder / "nothing").string()},

@@ -24,10 +24,10 @@ std::vector<std::string> Names(const std::vector<fs::path>& paths) {
 
 TEST(ReportInputs, AFolderGivesItsDataFilesAndItsRecordsNothingElse) {
   TempFolder folder;
-  for (const char* name : {"DAT00002.CSV", "DAT00001.CSV", "DAT00001-1.CSV", "DAT00003.CSV.part",
-                           "kestro-download-20261217T025901Z.json",
-                           "kestro-download-20261217T025901Z.sha256", "report-figures.csv",
-                           "data.csv", "LOG.TXT", "report.html"}) {
+  for (const char* name :
+       {"DAT00002.CSV", "DAT00001.CSV", "DAT00001-1.CSV", "DAT00003.CSV.part",
+        "kestro-download-20261217T025901Z.json", "kestro-download-20261217T025901Z.sha256",
+        "report-figures.csv", "data.csv", "LOG.TXT", "report.html"}) {
     folder.Write(name, "Speed\n31\n");
   }
   const InputsResult result = FindReportInputs({folder.Path()});
@@ -77,7 +77,8 @@ TEST(DownloadRecords, TakesTheFactoryBlockAndClockDifferenceToleratingTheirAbsen
   const std::vector<RecordCase> cases{
       {"both", "{\"factory\": " + factory + ", \"clockDifferenceSeconds\": -3, \"outcome\": 1}",
        true, -3, false},
-      {"nulls", "{\"factory\": null, \"clockDifferenceSeconds\": null}", false, std::nullopt, false},
+      {"nulls", "{\"factory\": null, \"clockDifferenceSeconds\": null}", false, std::nullopt,
+       false},
       {"neither key", "{\"files\": []}", false, std::nullopt, false},
       {"clock alone", "{\"clockDifferenceSeconds\": 12.5}", false, 12.5, false},
       {"a short block", "{\"factory\": {\"hex\": \"02 02\"}}", false, std::nullopt, true},
@@ -92,8 +93,8 @@ TEST(DownloadRecords, TakesTheFactoryBlockAndClockDifferenceToleratingTheirAbsen
     EXPECT_EQ(!note.problem.empty(), c.problem) << c.what;
     EXPECT_EQ(note.time, "2026-12-17 02:59:01 UTC") << c.what;
   }
-  const DownloadRecordNote note = ReadDownloadRecordText(
-      "kestro-download-20261217T025901Z.json", "{\"factory\": " + factory + "}");
+  const DownloadRecordNote note = ReadDownloadRecordText("kestro-download-20261217T025901Z.json",
+                                                         "{\"factory\": " + factory + "}");
   EXPECT_NE(note.sign->find("Devict Type 2 (Led Panel)"), std::string::npos) << *note.sign;
   EXPECT_EQ(note.factoryHex, kFactoryHex);
 }

@@ -42,9 +42,9 @@ TEST(TrafficFigures, PercentileIsTheSpeedAtRankCeilPN) {
       {"seven, a tie at the 85th", Centis({31, 35, 35, 40, 42, 42, 50}), 4000, 4200, 5000},
       // N = 20: 0.85 x 20 is exactly 17 (rank 17, not 18 as a floating ceil would give);
       // 0.5 x 20 = 10; 0.95 x 20 = 19.
-      {"twenty, exact ranks", Centis({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                                      19, 20}),
-       1000, 1700, 1900},
+      {"twenty, exact ranks",
+       Centis({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), 1000, 1700,
+       1900},
       // All the same: every percentile is that speed.
       {"all tied", Centis({33, 33, 33, 33}), 3300, 3300, 3300},
       // Decimals are kept: ranks 2, 3, 3 of three.
