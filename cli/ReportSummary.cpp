@@ -69,9 +69,7 @@ void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
     out << "\nDownload " << (record.time.empty() ? record.file : record.time) << ": "
         << (record.sign ? *record.sign : std::string("factory block not recorded"));
     if (record.clockDifferenceSeconds) {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%+.0f s", *record.clockDifferenceSeconds);
-      out << "; clock difference " << seconds;
+      out << "; clock difference " << ClockDifferenceText(*record.clockDifferenceSeconds);
     }
     if (!record.problem.empty()) out << " (" << record.file << ": " << record.problem << ")";
     out << "\n";

@@ -175,6 +175,27 @@ def serial_port_info_seeds():
                                b" \xc2\x85x\xed\xa0\x80\xf4\x90\x80\x80 "))
 
 
+def traffic_csv_seeds():
+    t = "traffic_csv_fuzz"
+    # byte 0: the piece size (low six bits, plus one), 0x40 a limit for all, 0x80 a date range.
+    sim = (b"Date,Time,Speed,Limit,Direction\r\n2026-11-01,06:12:40,31,30,O\r\n"
+           b"2026-11-01,06:19:02,47,30,S\r\n2026-11-02,23:59:59,62,30,O\r\n")
+    write(t, "sim", bytes([7]) + sim)
+    write(t, "sim-lf-dates", bytes([0x80 | 2]) + sim.replace(b"\r\n", b"\n"))
+    write(t, "other-names", bytes([0x40 | 3]) + b"\xEF\xBB\xBF DIR , speed ,TIME,date\n"
+          b"S,44.5,23:59,2026/11/02\n\"O\",\"12.25\",\"08:00:01.5\",\"2026-02-29\"\n"
+          b"S,44,08:00,2024-02-29\n")
+    write(t, "timestamp", bytes([63]) + b"Timestamp,Speed,Speed Limit\n"
+          b"2026-11-01 08:15:00,40,50\n2026-11-01T09:00Z,41,\n2026-11-01T25:00,42,50\n")
+    write(t, "unreadable", bytes([0]) + b"Date,Time,Speed,Limit,Direction\n"
+          b"2026-11-01,08:00:05,fast,30,O\n2026-11-01,08:00:09,40,30\n\n01/11/2026,08:01,40,30,S\n"
+          b"2026-11-01,08:02,-5,30,S\n2026-11-01,08:02,1000,thirty,S\n<script>,1,2,3,4\n"
+          + b"9" * 5000 + b"\n2026-11-01,08:02,40,30,S")
+    write(t, "no-speed", bytes([5]) + b"Date,Time,Velocity\n2026-11-01,08:00,31\n")
+    write(t, "record", bytes([1]) + b"{\"factory\": {\"hex\": \"" +
+          FACTORY.hex(" ").upper().encode() + b"\"}, \"clockDifferenceSeconds\": -3.5}")
+
+
 if __name__ == "__main__":
     profile_seeds()
     sim_seeds()
@@ -182,3 +203,4 @@ if __name__ == "__main__":
     block_seeds()
     state_seeds()
     serial_port_info_seeds()
+    traffic_csv_seeds()

@@ -88,10 +88,10 @@ std::string BarChartSvg(const BarChart& chart) {
   for (const ChartBar& bar : chart.bars) {
     const double left = x(bar.from) + kBarGap / 2;
     const double width = std::max(0.5, x(bar.to) - x(bar.from) - kBarGap);
-    svg += "<rect class=\"bar\" x=\"" + Number(left) + "\" y=\"" + Number(y(bar.count)) +
-           "\" width=\"" + Number(width) + "\" height=\"" + Number(y(0) - y(bar.count)) +
-           "\"><title>" + HtmlEscape(bar.tip) + ": " + std::to_string(bar.count) +
-           "</title></rect>";
+    svg += "<rect class=\"" + chart.barClass + "\" x=\"" + Number(left) + "\" y=\"" +
+           Number(y(bar.count)) + "\" width=\"" + Number(width) + "\" height=\"" +
+           Number(y(0) - y(bar.count)) + "\"><title>" + HtmlEscape(bar.tip) + ": " +
+           std::to_string(bar.count) + "</title></rect>";
     if (!bar.label.empty()) {
       const double at = chart.labelsAtStart ? x(bar.from) : left + width / 2;
       svg += "<line class=\"axis\" x1=\"" + Number(at) + "\" x2=\"" + Number(at) + "\" y1=\"" +

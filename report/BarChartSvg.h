@@ -28,7 +28,8 @@ struct BarChart {
   std::string axisLabel;
   std::vector<ChartBar> bars;
   std::vector<ChartMarker> markers;
-  bool labelsAtStart = false;  // a label under its bar's start (speeds) or its middle (hours)
+  std::string barClass = "bar";  // "bar hour": another fill; the histogram's rects are "bar" alone
+  bool labelsAtStart = false;    // a label under its bar's start (speeds) or its middle (hours)
   int width = 700;
   int height = 200;
 };

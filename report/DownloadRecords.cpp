@@ -1,5 +1,7 @@
 #include "report/DownloadRecords.h"
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -54,6 +56,15 @@ void ReadFactory(const nlohmann::json& factory, DownloadRecordNote& note) {
 }
 
 }  // namespace
+
+std::string ClockDifferenceText(double seconds) {
+  char text[96];
+  const double rounded = std::round(seconds);
+  if (rounded == 0) return "0 s, in step with the computer's";
+  std::snprintf(text, sizeof text, "%+.0f s, the sign's clock %s the computer's", rounded,
+                rounded > 0 ? "ahead of" : "behind");
+  return text;
+}
 
 DownloadRecordNote ReadDownloadRecordText(const std::string& name, std::string_view text) {
   DownloadRecordNote note;

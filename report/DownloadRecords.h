@@ -24,6 +24,10 @@ struct DownloadRecordNote {
   std::string problem;  // why the record could not be read; else empty
 };
 
+// A recorded difference (the sign's clock less the computer's) as a reader takes it:
+// "+3600 s, the sign's clock ahead of the computer's", "-4 s, ... behind ...", "0 s, in step".
+std::string ClockDifferenceText(double seconds);
+
 // The note of a record's text; name is the record's file name.
 DownloadRecordNote ReadDownloadRecordText(const std::string& name, std::string_view text);
 

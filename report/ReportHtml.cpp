@@ -21,6 +21,7 @@ p { margin: 0 0 1mm; }
 .lead { color: #333; }
 svg { width: 100%; height: auto; display: block; }
 svg .bar { fill: #3b6fb6; }
+svg .bar.hour { fill: #7f9cc4; }
 svg .grid { stroke: #ddd; stroke-width: 0.6; }
 svg .axis { stroke: #333; stroke-width: 0.8; }
 svg text { font: 9px "DejaVu Sans", Arial, sans-serif; fill: #333; }
@@ -78,6 +79,7 @@ std::string PerHourSvg(const TrafficReport& report) {
   chart.title = "Vehicles per hour of the day";
   chart.axisLabel = "hour of the day";
   chart.height = 150;
+  chart.barClass = "bar hour";
   for (int hour = 0; hour < 24; ++hour) {
     chart.bars.push_back({static_cast<double>(hour), hour + 1.0,
                           (*report.all.perHour)[static_cast<std::size_t>(hour)],
@@ -115,12 +117,6 @@ std::string Lead(const TrafficReport& report) {
   return "<p class=\"lead\">" + E(text) + "</p>\n";
 }
 
-std::string ClockText(double seconds) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%+.0f s", seconds);
-  return text;
-}
-
 std::string RecordsHtml(const TrafficReport& report) {
   if (report.records.empty()) return {};
   std::string html = "<h2>Sign</h2>\n";
@@ -128,7 +124,7 @@ std::string RecordsHtml(const TrafficReport& report) {
     std::string text = "Downloaded " + (record.time.empty() ? record.file : record.time) + ": ";
     text += record.sign ? *record.sign : std::string("factory block not recorded");
     text += "; clock difference " + (record.clockDifferenceSeconds
-                                         ? ClockText(*record.clockDifferenceSeconds)
+                                         ? ClockDifferenceText(*record.clockDifferenceSeconds)
                                          : std::string("not recorded"));
     if (!record.problem.empty()) text += " (" + record.file + ": " + record.problem + ")";
     html += "<p class=\"small\">" + E(text) + "</p>\n";
@@ -147,9 +143,14 @@ std::string FilesHtml(const TrafficReport& report) {
       text += ", " + std::to_string(file.outsideDates) + " outside the dates";
     html += (i ? ", " : "") + E(text + ")");
   }
-  if (!report.files.empty()) {
-    html += "<br>in " + E(std::filesystem::path(report.files.front().file).parent_path().string());
+  std::string folder =
+      report.files.empty()
+          ? std::string()
+          : std::filesystem::path(report.files.front().file).parent_path().string();
+  for (const FileSummary& file : report.files) {
+    if (std::filesystem::path(file.file).parent_path().string() != folder) folder.clear();
   }
+  if (!folder.empty()) html += "<br>in " + E(folder);
   return html + "</p>\n";
 }
 

@@ -23,6 +23,7 @@
 #include "pages/communication/Ipv4AddressField.h"
 #include "pages/communication/LinkSettings.h"
 #include "pages/communication/PageDownload.h"
+#include "pages/communication/PageReport.h"
 #include "pages/communication/PortListBox.h"
 #include "pages/communication/SettingsFilePath.h"
 #include "pages/communication/SheetConfigRead.h"
@@ -85,6 +86,7 @@ void CCommunication::CreateControls(QWidget* body) {
               ui_->totalProgressLabel, ui_->totalProgress, ui_->cancelDownload});
   connect(ui_->storePath, &QPushButton::clicked, this, &CCommunication::OnStorePath);
   connect(ui_->downLoad, &QPushButton::clicked, this, &CCommunication::OnDownLoad);
+  new PageReport(*this, ui_->report, ui_->storeFolder, ui_->cancelDownload);
   bluetoothSearch_ = std::make_unique<BluetoothSearch>(*this, *bluetooth_, chooseDevices_,
                                                        *ui_->radioList, *ui_->deviceList);
   connect(ui_->findLocal, &QPushButton::clicked, this, [this] { bluetoothSearch_->OnFindLocal(); });

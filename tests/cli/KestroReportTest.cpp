@@ -129,7 +129,8 @@ TEST(KestroReport, TheSummaryNamesUnreadLinesAndTheSignOfTheDownloadRecord) {
   EXPECT_TRUE(Holds(run.out, "No limit known")) << run.out;
   EXPECT_TRUE(Holds(run.out, "Download 2026-12-17 02:59:01 UTC: Devict Type 2 (Led Panel)"))
       << run.out;
-  EXPECT_TRUE(Holds(run.out, "clock difference +4 s")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "clock difference +4 s, the sign's clock ahead of the computer's"))
+      << run.out;
 }
 
 TEST(KestroReport, SaysWhyThereIsNoReportAndExitsTwo) {

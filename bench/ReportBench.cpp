@@ -1,0 +1,154 @@
+// The traffic report over a large download: one million rows in 50 files (about 30 MB), read,
+// counted and turned into its JSON and HTML, in a process of its own so that its peak memory is
+// its own. Printed against floors: the time is set against reading the same bytes and nothing
+// more; the memory against a process that only reads them plus the speeds the percentiles must
+// keep (4 bytes a vehicle, for all vehicles and again for its direction).
+//
+//   report_bench [ROWS] [FILES]    (1000000 and 50 by default)
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "report/ReportHtml.h"
+#include "report/ReportJson.h"
+#include "report/TrafficReport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kTargetSeconds = 1.5;
+constexpr double kTargetMiB = 64;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// Rows spread over the files as a sign writes them: a day a file, a vehicle every few seconds.
+std::uintmax_t WriteFiles(const fs::path& folder, long rows, int files) {
+  std::uintmax_t bytes = 0;
+  std::uint32_t random = 12345;
+  for (int f = 0; f < files; ++f) {
+    char name[32];
+    std::snprintf(name, sizeof name, "DAT%05d.CSV", f + 1);
+    std::ofstream out(folder / name, std::ios::binary);
+    std::string text = "Date,Time,Speed,Limit,Direction\r\n";
+    const long count = rows / files + (f < rows % files ? 1 : 0);
+    for (long i = 0; i < count; ++i) {
+      random = random * 1664525u + 1013904223u;
+      const long second = i * 86400 / count;
+      char line[64];
+      std::snprintf(line, sizeof line, "2026-%02d-%02d,%02ld:%02ld:%02ld,%u,30,%c\r\n", 1 + f / 28,
+                    1 + f % 28, second / 3600, second / 60 % 60, second % 60,
+                    15 + (random >> 8) % 50, (random >> 20) & 1 ? 'O' : 'S');
+      text += line;
+      if (text.size() > (1 << 20)) {
+        out << text;
+        bytes += text.size();
+        text.clear();
+      }
+    }
+    out << text;
+    bytes += text.size();
+  }
+  return bytes;
+}
+
+// The child's work: the whole report, or only reading the files' bytes (the floor).
+int RunChild(const std::string& mode, const fs::path& folder) {
+  if (mode == "--read-only") {
+    std::vector<char> buffer(256 * 1024);
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+      for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        total += got;
+      std::fclose(file);
+    }
+    return total > 0 ? 0 : 1;
+  }
+  const kestro::ReportResult result = kestro::BuildTrafficReport({folder}, {});
+  if (!result.report) {
+    std::fprintf(stderr, "%s\n", result.refusal.c_str());
+    return 1;
+  }
+  const std::string json = kestro::DumpJson(kestro::ReportJson(*result.report));
+  const std::string html = kestro::ReportHtml(*result.report);
+  return json.empty() || html.empty() || result.report->all.vehicles == 0 ? 1 : 0;
+}
+
+struct ChildRun {
+  double seconds = 0;
+  double peakMiB = 0;
+};
+
+ChildRun Run(const char* self, const char* mode, const fs::path& folder) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl(self, self, mode, folder.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  ChildRun run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.peakMiB = usage.ru_maxrss * 1024.0 / kMiB;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "report_bench: the %s run failed\n", mode);
+    std::exit(1);
+  }
+  return run;
+}
+
+// The best of a few runs: the machine is shared, and the slowest runs say more about it.
+ChildRun Best(const char* self, const char* mode, const fs::path& folder, int runs) {
+  ChildRun best{1e9, 1e9};
+  for (int i = 0; i < runs; ++i) {
+    const ChildRun run = Run(self, mode, folder);
+    best.seconds = std::min(best.seconds, run.seconds);
+    best.peakMiB = std::min(best.peakMiB, run.peakMiB);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && argv[1][0] == '-') return RunChild(argv[1], argv[2]);
+  const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+  const int files = argc > 2 ? std::atoi(argv[2]) : 50;
+  char pattern[] = "/tmp/kestro-report-bench-XXXXXX";
+  const fs::path folder = ::mkdtemp(pattern);
+  const std::uintmax_t bytes = WriteFiles(folder, rows, files);
+  const char* self = "/proc/self/exe";
+
+  Best(self, "--read-only", folder, 1);  // the files into the page cache
+  const ChildRun floor = Best(self, "--read-only", folder, 3);
+  const ChildRun report = Best(self, "--report", folder, 3);
+  fs::remove_all(folder);
+
+  const double speedsMiB = 2.0 * rows * sizeof(kestro::Centi) / kMiB;
+  const double memoryFloor = floor.peakMiB + speedsMiB;
+  std::printf("%ld rows in %d files, %.1f MB\n", rows, files, bytes / 1e6);
+  std::printf(
+      "time    %7.3f s    floor (reading the bytes) %7.3f s    ratio %5.1f   target <= %.1f s: "
+      "%s\n",
+      report.seconds, floor.seconds, report.seconds / floor.seconds, kTargetSeconds,
+      report.seconds <= kTargetSeconds ? "met" : "MISSED");
+  std::printf(
+      "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
+      "%s\n",
+      report.peakMiB, memoryFloor, report.peakMiB / memoryFloor, kTargetMiB,
+      report.peakMiB <= kTargetMiB ? "met" : "MISSED");
+  return 0;
+}

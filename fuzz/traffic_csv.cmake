@@ -1,0 +1,19 @@
+# The traffic report's reader of data files and of download records, its figures and its pages.
+kestro_add_fuzzer(traffic_csv_fuzz
+  ${CMAKE_CURRENT_LIST_DIR}/TrafficCsvFuzz.cpp
+  ${PROJECT_SOURCE_DIR}/report/BarChartSvg.cpp
+  ${PROJECT_SOURCE_DIR}/report/CsvFields.cpp
+  ${PROJECT_SOURCE_DIR}/report/DownloadRecords.cpp
+  ${PROJECT_SOURCE_DIR}/report/ReportHtml.cpp
+  ${PROJECT_SOURCE_DIR}/report/ReportInputs.cpp
+  ${PROJECT_SOURCE_DIR}/report/ReportJson.cpp
+  ${PROJECT_SOURCE_DIR}/report/ReportTables.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficColumns.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficFigures.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficReader.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficReport.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficValues.cpp
+  ${PROJECT_SOURCE_DIR}/config/FactoryFields.cpp
+  ${PROJECT_SOURCE_DIR}/config/ValueNames.cpp
+  ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
+)
