@@ -1,8 +1,9 @@
 // The traffic report over a large download: one million rows in 50 files (about 30 MB), read,
 // counted and turned into its JSON and HTML, in a process of its own so that its peak memory is
-// its own. Printed against floors: the time is set against reading the same bytes and nothing
-// more; the memory against a process that only reads them plus the speeds the percentiles must
-// keep (4 bytes a vehicle, for all vehicles and again for its direction).
+// its own. Printed against floors, what any report must do: read every byte and sort the speeds
+// the percentiles need (for all vehicles and again by direction); its memory, a process that
+// only reads the bytes plus those speeds (4 bytes a vehicle, twice). Times are the child's
+// wall clock and its processor time (user + system), the latter steadier on a loaded machine.
 //
 //   report_bench [ROWS] [FILES]    (1000000 and 50 by default)
 
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +65,8 @@ std::uintmax_t WriteFiles(const fs::path& folder, long rows, int files) {
 }
 
 // The child's work: the whole report, or only reading the files' bytes (the floor).
-int RunChild(const std::string& mode, const fs::path& folder) {
-  if (mode == "--read-only") {
+int RunChild(const std::string& mode, const fs::path& folder, long rows) {
+  if (mode == "--floor") {
     std::vector<char> buffer(256 * 1024);
     std::uintmax_t total = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -72,6 +74,17 @@ int RunChild(const std::string& mode, const fs::path& folder) {
       for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
         total += got;
       std::fclose(file);
+    }
+    if (rows > 0) {  // the speeds of all vehicles, then of each direction, sorted
+      std::vector<kestro::Centi> speeds(static_cast<std::size_t>(rows));
+      std::uint32_t random = 12345;
+      for (auto& speed : speeds)
+        speed = static_cast<kestro::Centi>((random = random * 1664525u + 1013904223u) >> 20);
+      std::vector<kestro::Centi> byDirection = speeds;
+      std::sort(speeds.begin(), speeds.end());
+      std::sort(byDirection.begin(), byDirection.begin() + rows / 2);
+      std::sort(byDirection.begin() + rows / 2, byDirection.end());
+      total += static_cast<std::uintmax_t>(speeds[0] + byDirection[0]);
     }
     return total > 0 ? 0 : 1;
   }
@@ -87,14 +100,20 @@ int RunChild(const std::string& mode, const fs::path& folder) {
 
 struct ChildRun {
   double seconds = 0;
+  double cpuSeconds = 0;
   double peakMiB = 0;
 };
 
-ChildRun Run(const char* self, const char* mode, const fs::path& folder) {
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+}
+
+ChildRun Run(const char* self, const char* mode, const fs::path& folder, long rows) {
+  const std::string rowsText = std::to_string(rows);
   const Clock::time_point start = Clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::execl(self, self, mode, folder.c_str(), static_cast<char*>(nullptr));
+    ::execl(self, self, mode, folder.c_str(), rowsText.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -102,6 +121,7 @@ ChildRun Run(const char* self, const char* mode, const fs::path& folder) {
   ::wait4(pid, &status, 0, &usage);
   ChildRun run;
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   run.peakMiB = usage.ru_maxrss * 1024.0 / kMiB;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "report_bench: the %s run failed\n", mode);
@@ -111,11 +131,12 @@ ChildRun Run(const char* self, const char* mode, const fs::path& folder) {
 }
 
 // The best of a few runs: the machine is shared, and the slowest runs say more about it.
-ChildRun Best(const char* self, const char* mode, const fs::path& folder, int runs) {
-  ChildRun best{1e9, 1e9};
+ChildRun Best(const char* self, const char* mode, const fs::path& folder, long rows, int runs) {
+  ChildRun best{1e9, 1e9, 1e9};
   for (int i = 0; i < runs; ++i) {
-    const ChildRun run = Run(self, mode, folder);
+    const ChildRun run = Run(self, mode, folder, rows);
     best.seconds = std::min(best.seconds, run.seconds);
+    best.cpuSeconds = std::min(best.cpuSeconds, run.cpuSeconds);
     best.peakMiB = std::min(best.peakMiB, run.peakMiB);
   }
   return best;
@@ -124,7 +145,7 @@ ChildRun Best(const char* self, const char* mode, const fs::path& folder, int ru
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && argv[1][0] == '-') return RunChild(argv[1], argv[2]);
+  if (argc == 4 && argv[1][0] == '-') return RunChild(argv[1], argv[2], std::atol(argv[3]));
   const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int files = argc > 2 ? std::atoi(argv[2]) : 50;
   char pattern[] = "/tmp/kestro-report-bench-XXXXXX";
@@ -132,19 +153,22 @@ int main(int argc, char** argv) {
   const std::uintmax_t bytes = WriteFiles(folder, rows, files);
   const char* self = "/proc/self/exe";
 
-  Best(self, "--read-only", folder, 1);  // the files into the page cache
-  const ChildRun floor = Best(self, "--read-only", folder, 3);
-  const ChildRun report = Best(self, "--report", folder, 3);
+  Best(self, "--floor", folder, 0, 1);  // the files into the page cache
+  const ChildRun reading = Best(self, "--floor", folder, 0, 3);
+  const ChildRun floor = Best(self, "--floor", folder, rows, 3);
+  const ChildRun report = Best(self, "--report", folder, rows, 3);
   fs::remove_all(folder);
 
   const double speedsMiB = 2.0 * rows * sizeof(kestro::Centi) / kMiB;
-  const double memoryFloor = floor.peakMiB + speedsMiB;
+  const double memoryFloor = reading.peakMiB + speedsMiB;
   std::printf("%ld rows in %d files, %.1f MB\n", rows, files, bytes / 1e6);
   std::printf(
-      "time    %7.3f s    floor (reading the bytes) %7.3f s    ratio %5.1f   target <= %.1f s: "
+      "time    %7.3f s    floor (read, sort speeds) %7.3f s    ratio %5.1f   target <= %.1f s: "
       "%s\n",
       report.seconds, floor.seconds, report.seconds / floor.seconds, kTargetSeconds,
       report.seconds <= kTargetSeconds ? "met" : "MISSED");
+  std::printf("cpu     %7.3f s    floor                     %7.3f s    ratio %5.1f\n",
+              report.cpuSeconds, floor.cpuSeconds, report.cpuSeconds / floor.cpuSeconds);
   std::printf(
       "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
       "%s\n",

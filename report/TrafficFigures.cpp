@@ -15,7 +15,7 @@ void TrafficTally::Add(const Vehicle& vehicle) {
   if (vehicle.limit) {
     const Centi limit = *vehicle.limit;
     ++withLimit;
-    ++limits[limit];
+    limits.Add(limit);
     over += vehicle.speed > limit ? 1 : 0;
     over5 += vehicle.speed > limit + 5 * kCentiPerUnit ? 1 : 0;
     over10 += vehicle.speed > limit + 10 * kCentiPerUnit ? 1 : 0;
@@ -24,7 +24,7 @@ void TrafficTally::Add(const Vehicle& vehicle) {
     ++withHour;
     ++perHour[static_cast<std::size_t>(*vehicle.hour)];
   }
-  if (vehicle.date) ++perDate[*vehicle.date];
+  if (vehicle.date) perDate.Add(*vehicle.date);
 }
 
 Centi PercentileSpeed(const std::vector<Centi>& sorted, int percent) {
@@ -88,14 +88,16 @@ TrafficFigures ComputeFigures(TrafficTally& tally, int binWidth) {
     figures.overLimit =
         OverLimit{tally.withLimit, tally.over / known, tally.over5 / known, tally.over10 / known};
   }
-  for (const auto& [limit, count] : tally.limits) {
-    if (!figures.commonLimit || count > tally.limits.at(*figures.commonLimit)) {
+  std::uint64_t mostVehicles = 0;
+  for (const auto& [limit, count] : tally.limits.Counts()) {
+    if (count > mostVehicles) {
       figures.commonLimit = limit;
+      mostVehicles = count;
     }
   }
-  figures.limitCount = tally.limits.size();
+  figures.limitCount = tally.limits.Counts().size();
   if (tally.withHour > 0) figures.perHour = tally.perHour;
-  figures.perDate.assign(tally.perDate.begin(), tally.perDate.end());
+  figures.perDate.assign(tally.perDate.Counts().begin(), tally.perDate.Counts().end());
   figures.histogram = MakeHistogram(speeds, binWidth);
   return figures;
 }

@@ -27,6 +27,32 @@ struct Vehicle {
   std::optional<int> hour;
 };
 
+// Counts per key for rows that come in runs of one key (a file holds a day, a road has one
+// limit): a run is counted in the map when it ends, not a map look-up per row.
+template <typename Key>
+class RunCounts {
+ public:
+  void Add(Key key) {
+    if (count_ > 0 && key != key_) Flush();
+    key_ = key;
+    ++count_;
+  }
+  const std::map<Key, std::uint64_t>& Counts() {
+    Flush();
+    return counts_;
+  }
+
+ private:
+  void Flush() {
+    if (count_ > 0) counts_[key_] += count_;
+    count_ = 0;
+  }
+
+  std::map<Key, std::uint64_t> counts_;
+  Key key_{};
+  std::uint64_t count_ = 0;
+};
+
 // What the figures need of the vehicles, gathered row by row; only the speeds grow with them.
 struct TrafficTally {
   std::vector<Centi> speeds;
@@ -36,8 +62,8 @@ struct TrafficTally {
   std::uint64_t over10 = 0;     // speed > limit + 10
   std::uint64_t withHour = 0;
   std::array<std::uint64_t, 24> perHour{};
-  std::map<std::int32_t, std::uint64_t> perDate;
-  std::map<Centi, std::uint64_t> limits;  // vehicles per limit
+  RunCounts<std::int32_t> perDate;
+  RunCounts<Centi> limits;  // vehicles per limit
 
   void Add(const Vehicle& vehicle);
 };

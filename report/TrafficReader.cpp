@@ -142,16 +142,20 @@ std::optional<std::string> TrafficReader::CountRow(std::string_view line) {
     return std::nullopt;
   }
   if (c.direction >= 0) {
-    const std::string direction(fields_[c.direction]);
-    auto group = byDirection_.find(direction);
-    if (group == byDirection_.end()) {
-      if (byDirection_.size() == kMaxDirections) {
-        return "direction " + Quoted(direction) + " is one more than " +
-               std::to_string(kMaxDirections);
+    const std::string_view direction = fields_[c.direction];
+    if (lastGroup_ == nullptr || direction != lastDirection_) {
+      auto group = byDirection_.find(std::string(direction));
+      if (group == byDirection_.end()) {
+        if (byDirection_.size() == kMaxDirections) {
+          return "direction " + Quoted(direction) + " is one more than " +
+                 std::to_string(kMaxDirections);
+        }
+        group = byDirection_.emplace(std::string(direction), TrafficTally{}).first;
       }
-      group = byDirection_.emplace(direction, TrafficTally{}).first;
+      lastDirection_ = direction;
+      lastGroup_ = &group->second;  // map nodes stay where they are
     }
-    group->second.Add(vehicle);
+    lastGroup_->Add(vehicle);
   }
   all_.Add(vehicle);
   ++file.vehicles;

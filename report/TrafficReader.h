@@ -94,6 +94,9 @@ class TrafficReader {
   std::string pending_;    // the start of a line whose end has not arrived
   bool overlong_ = false;  // the current line passed kMaxLineBytes: skipped up to its end
   std::vector<std::string_view> fields_;
+  // The group of the last row's direction: rows come in runs of one direction more often than not.
+  std::string lastDirection_;
+  TrafficTally* lastGroup_ = nullptr;
 };
 
 }  // namespace kestro

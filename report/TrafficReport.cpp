@@ -38,7 +38,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, TrafficRe
 
 std::string NoDataText(const std::vector<std::filesystem::path>& folders) {
   std::string text = "no data files (names ending in CSV) in";
-  for (const auto& folder : folders) text += " " + folder.string();
+  for (const auto& folder : folders) {
+    text += ' ';
+    text += folder.string();
+  }
   return text;
 }
 
