@@ -6,13 +6,12 @@
 
 #include <cstdint>
 
+#include "config/ListLimits.h"
 #include "sign/SignRequest.h"
 
 namespace kestro {
 
-// The speeds the cut-speed list offers, and the one it starts on.
-inline constexpr int kCutSpeedMin = 10;
-inline constexpr int kCutSpeedMax = 199;
+// The speed the cut-speed list starts on (its range is in config/ListLimits.h).
 inline constexpr int kCutSpeedInitial = 165;
 
 // "OTP" is answered by its status and the reading, 2 bytes high byte first.

@@ -6,20 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "config/ListLimits.h"
 #include "config/TimeSection.h"
 #include "config/WorkBlock.h"
 #include "sign/SignRequest.h"
 
 namespace kestro {
-
-// What the Base page's lists offer: limit speeds "10".."199", brightness levels "10".."100",
-// output times "0.4 S".."4.9 S" (tenths of a second), modes 1 "Static" and 2 "Flash".
-inline constexpr int kLimitSpeedMin = 10;
-inline constexpr int kLimitSpeedMax = 199;
-inline constexpr int kBrightnessLevelMin = 10;
-inline constexpr int kBrightnessLevelMax = 100;
-inline constexpr int kOutputTimeMin = 4;
-inline constexpr int kOutputTimeMax = 49;
 
 // The level "WBB" sends with automatic brightness, whatever the level list shows.
 inline constexpr std::uint8_t kAutoBrightnessLevel = 70;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/ListLimits.h"
 #include "sign/SignRequest.h"
 
 namespace kestro {
@@ -19,12 +20,6 @@ enum class RadarSetting : char {
   Direction = 'D',
   CosVertical = 'V',
 };
-
-// The numbers the Radar page's lists offer: range "1".."9", both cosines "0".."30".
-inline constexpr int kRadarRangeMin = 1;
-inline constexpr int kRadarRangeMax = 9;
-inline constexpr int kRadarCosineMin = 0;
-inline constexpr int kRadarCosineMax = 30;
 
 // "WrR" with the value as its data byte: 0A 00 10 57 72 52 00 01 00 <value>.
 SignRequest RadarSettingRequest(RadarSetting setting, std::uint8_t value);
