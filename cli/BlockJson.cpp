@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/FieldText.h"
-#include "config/FactoryFields.h"
+#include "config/FactoryJson.h"
 #include "config/ValueNames.h"
 #include "link/Bytes.h"
 
@@ -43,22 +43,7 @@ Json SectionJson(int index, const TimeSection& section) {
 }  // namespace
 
 Json BlockJson(const FactoryBlock& block) {
-  Json json = WithHex(block.bytes);
-  Json labels = Json::object();
-  Json groups = Json::object();
-  for (const FactoryField& field : FactoryFields()) {
-    const std::string key(field.key);
-    if (field.names) {
-      Named(json, key, *field.names, field.value(block));
-    } else {
-      json[key] = field.value(block);
-    }
-    labels[key] = std::string(field.label);
-    if (!field.group.empty()) groups[std::string(field.group)].push_back(key);
-  }
-  json["labels"] = labels;
-  json["groups"] = groups;
-  return json;
+  return FactoryJson(block);
 }
 
 Json BlockJson(const WorkBlock& block) {
