@@ -1,0 +1,165 @@
+#include "sign/SettingsApply.h"
+
+#include <array>
+
+#include "config/SettingsFileIo.h"
+#include "config/SignKind.h"
+#include "link/ReplyFrame.h"
+#include "sign/AdvancedCommands.h"
+#include "sign/BaseCommands.h"
+#include "sign/RadarCommands.h"
+
+namespace kestro {
+namespace {
+
+// Where a reply carries the sign's status: 0 when it carried the request out.
+constexpr std::size_t kStatusByte = 2;
+
+SignRequest ScheduleOf(const SignSettings& s) {
+  Schedule schedule{};
+  for (std::size_t row = 0; row < schedule.size(); ++row) {
+    const ScheduleSetting& values = s.schedule[row];
+    schedule[row] = {values.on, values.start, values.end, values.limitSpeed};
+  }
+  return ScheduleRequest(schedule);
+}
+
+SignRequest DaysOf(const SignSettings& s) {
+  return DaysRequest(s.days);
+}
+
+SignRequest BrightnessOf(const SignSettings& s) {
+  return BrightnessRequest(s.brightnessMode == kBrightnessAuto, s.brightnessLevel);
+}
+
+SignRequest OutputOf(const SignSettings& s) {
+  return OutputsRequest({s.greenMode, s.greenTime, s.redMode, s.redTime, s.thirdTime});
+}
+
+constexpr std::array<ApplyStep, kSettingGroups.size()> kSteps{{
+    {SettingGroup::Schedule, "WBS", ScheduleOf},
+    {SettingGroup::Days, "WBD", DaysOf},
+    {SettingGroup::Brightness, "WBB", BrightnessOf},
+    {SettingGroup::MainOutput, "WBM", OutputOf},
+    {SettingGroup::Range, "WrR",
+     [](const SignSettings& s) { return RadarSettingRequest(RadarSetting::Range, s.range); }},
+    {SettingGroup::CosHorizontal, "WrH",
+     [](const SignSettings& s) {
+       return RadarSettingRequest(RadarSetting::CosHorizontal, s.cosHorizontal);
+     }},
+    {SettingGroup::SpeedUnit, "WrS",
+     [](const SignSettings& s) {
+       return RadarSettingRequest(RadarSetting::SpeedUnit, s.speedUnit);
+     }},
+    {SettingGroup::CosVertical, "WrV",
+     [](const SignSettings& s) {
+       return RadarSettingRequest(RadarSetting::CosVertical, s.cosVertical);
+     }},
+    {SettingGroup::CutSpeed, "WAC", [](const SignSettings& s) { return CutSpeedRequest(s.cutSpeed); }},
+    {SettingGroup::LimitMode, "WAL",
+     [](const SignSettings& s) { return LimitModeRequest(s.limitMode); }},
+}};
+
+GroupOutcome SendGroup(RequestSender& sender, const ApplyStep& step, const SignSettings& settings) {
+  GroupOutcome outcome{step.group};
+  std::uint8_t reply[kReplyBufferSize] = {};
+  outcome.result = sender.Send(step.request(settings), reply);
+  if (outcome.result != kLinkOk) {
+    outcome.fate = GroupFate::NoAnswer;
+  } else if (reply[kStatusByte] != 0) {
+    outcome.fate = GroupFate::Refused;
+    outcome.status = reply[kStatusByte];
+  } else {
+    outcome.fate = GroupFate::Taken;
+  }
+  return outcome;
+}
+
+// Sends the planned groups; an unanswered one stops the rest.
+void SendPlanned(RequestSender& sender, const SettingsFile& file, ApplyResult& result,
+                 ApplyObserver& observer) {
+  bool stopped = false;
+  for (const SettingGroup group : result.planned) {
+    GroupOutcome outcome{group};
+    if (!stopped) outcome = SendGroup(sender, ApplyStepOf(group), file.settings);
+    stopped = stopped || outcome.fate == GroupFate::NoAnswer;
+    result.groups.push_back(outcome);
+    observer.OnGroupSent(outcome);
+  }
+}
+
+void ReadBack(RequestSender& sender, const SettingsFile& file, const ApplyOptions& options,
+              ApplyResult& result) {
+  const SnapshotRead again = ReadSignSnapshot(sender);
+  result.readBackResult = again.result;
+  if (again.result == kLinkOk) {
+    result.after = CompareSettings(again.snapshot.Settings(), file.settings, options.groups);
+  }
+  bool allTaken = again.result == kLinkOk && result.after.empty();
+  for (GroupOutcome& outcome : result.groups) {
+    if (outcome.fate != GroupFate::Taken) {
+      allTaken = false;
+      continue;
+    }
+    for (const SettingDifference& difference : result.after) {
+      if (difference.group == outcome.group) outcome.fate = GroupFate::ReadBackDiffers;
+    }
+  }
+  result.ending = allTaken ? ApplyEnding::Applied : ApplyEnding::NotTaken;
+}
+
+}  // namespace
+
+std::span<const ApplyStep> ApplySteps() {
+  return kSteps;
+}
+
+const ApplyStep& ApplyStepOf(SettingGroup group) {
+  return kSteps[static_cast<std::size_t>(group)];
+}
+
+ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
+                          const ApplyOptions& options, ApplyObserver& observer) {
+  ApplyResult result;
+  const SnapshotRead read = ReadSignSnapshot(sender);
+  result.readResult = read.result;
+  if (read.result != kLinkOk) {
+    result.ending = ApplyEnding::ReadFailed;
+    return result;
+  }
+  result.kindDifferences = SignKindDifferences(read.snapshot.factory, file.factory);
+  if (!result.kindDifferences.empty() && !options.force) {
+    result.ending = ApplyEnding::WrongKind;
+    return result;
+  }
+  result.before = CompareSettings(read.snapshot.Settings(), file.settings, options.groups);
+  result.planned = DifferingGroups(result.before);
+  if (result.planned.empty()) {
+    result.ending = ApplyEnding::Matched;
+    return result;
+  }
+  if (options.dryRun) {
+    result.ending = ApplyEnding::DryRun;
+    return result;
+  }
+  const SettingsFile backup = SettingsFileOf(read.snapshot, options.link, options.now);
+  result.backup = WriteBackup(options.backupFolder, backup, result.backupError);
+  if (!result.backup) {
+    result.ending = ApplyEnding::BackupFailed;
+    return result;
+  }
+  observer.OnBackup(*result.backup);
+  SendPlanned(sender, file, result, observer);
+  ReadBack(sender, file, options, result);
+  return result;
+}
+
+DiffResult DiffWithSign(RequestSender& sender, const SettingsFile& file) {
+  DiffResult diff;
+  const SnapshotRead read = ReadSignSnapshot(sender);
+  diff.result = read.result;
+  if (read.result == kLinkOk) diff.differences = CompareSettings(read.snapshot.Settings(), file.settings);
+  return diff;
+}
+
+}  // namespace kestro
