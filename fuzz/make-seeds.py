@@ -196,7 +196,40 @@ def traffic_csv_seeds():
           FACTORY.hex(" ").upper().encode() + b"\"}, \"clockDifferenceSeconds\": -3.5}")
 
 
+def settings_seeds():
+    t = "settings_file_fuzz"
+    row = lambda on, start, end, speed: {"on": on, "start": start, "end": end, "limitSpeed": speed}
+    good = {
+        "format": "kestro-settings", "version": 1, "saved": "2026-12-17T09:30:00Z",
+        "sign": {"link": "tcp 127.0.0.1:8000",
+                 "factory": {"hex": " ".join("%02X" % b for b in FACTORY), "deviceType": 2}},
+        "settings": {
+            "schedule": {"Item1": row(True, "07:00:00", "09:00:00", 30),
+                         "Item2": row(True, "11:30:00", "13:30:00", 30),
+                         "Item3": row(True, "14:30:00", "23:59:59", 199),
+                         "Item4": {"on": False}, "Other": {"on": True, "limitSpeed": 50}},
+            "days": {d: i < 5 for i, d in enumerate(
+                ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"])},
+            "brightness": {"mode": "Auto"},
+            "mainOutput": {"greenMode": "Static", "greenTime": "0.6 S", "redMode": "Flash",
+                           "redTime": "0.6 S", "thirdTime": "1.0 S"},
+            "radar": {"range": 8, "cosHorizontal": 25, "speedUnit": "KPH", "cosVertical": 25},
+            "cutSpeed": 120, "limitMode": "Limit Up"}}
+    write(t, "saved", json.dumps(good, indent=2).encode())
+    fixed = json.loads(json.dumps(good))
+    fixed["settings"]["brightness"] = {"mode": "Fixed", "level": 85}
+    fixed["settings"]["schedule"]["Item4"] = row(False, "00:00:00", "23:59:59", 10)
+    write(t, "fixed-brightness", json.dumps(fixed).encode())
+    bad = json.loads(json.dumps(good))
+    bad["settings"]["schedule"]["Item1"]["end"] = "25:00:00"
+    write(t, "hour-25", json.dumps(bad).encode())
+    write(t, "deep", b"[" * 40 + b"]" * 40)
+    write(t, "not-utf8", json.dumps(good).encode().replace(b"Limit Up", b"Limit \xff"))
+    write(t, "escaped", json.dumps(good, ensure_ascii=True).replace("tcp", "t\\u00e9p").encode())
+
+
 if __name__ == "__main__":
+    settings_seeds()
     profile_seeds()
     sim_seeds()
     reply_scan_seeds()
