@@ -18,7 +18,8 @@ nlohmann::ordered_json FactoryJson(const FactoryBlock& block) {
     const int value = field.value(block);
     json[key] = value;
     if (field.names) {
-      if (const auto name = ValueNameOf(*field.names, value)) json[key + "Name"] = std::string(*name);
+      if (const auto name = ValueNameOf(*field.names, value))
+        json[key + "Name"] = std::string(*name);
     }
     labels[key] = std::string(field.label);
     if (!field.group.empty()) groups[std::string(field.group)].push_back(key);

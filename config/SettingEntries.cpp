@@ -82,7 +82,8 @@ std::vector<SettingEntry> SettingEntries(const SignSettings& s) {
   AddBase(table, s);
   table.Add("radar.range", SettingGroup::Range, std::to_string(s.range));
   table.Add("radar.cosHorizontal", SettingGroup::CosHorizontal, std::to_string(s.cosHorizontal));
-  table.Add("radar.speedUnit", SettingGroup::SpeedUnit, NameText(NamedField::SpeedUnit, s.speedUnit));
+  table.Add("radar.speedUnit", SettingGroup::SpeedUnit,
+            NameText(NamedField::SpeedUnit, s.speedUnit));
   table.Add("radar.cosVertical", SettingGroup::CosVertical, std::to_string(s.cosVertical));
   table.Add("cutSpeed", SettingGroup::CutSpeed, std::to_string(s.cutSpeed));
   table.Add("limitMode", SettingGroup::LimitMode, NameText(NamedField::LimitMode, s.limitMode));

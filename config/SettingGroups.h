@@ -22,9 +22,9 @@ enum class SettingGroup {
 };
 
 inline constexpr std::array<SettingGroup, 10> kSettingGroups{
-    SettingGroup::Schedule,      SettingGroup::Days,      SettingGroup::Brightness,
-    SettingGroup::MainOutput,    SettingGroup::Range,     SettingGroup::CosHorizontal,
-    SettingGroup::SpeedUnit,     SettingGroup::CosVertical, SettingGroup::CutSpeed,
+    SettingGroup::Schedule,   SettingGroup::Days,        SettingGroup::Brightness,
+    SettingGroup::MainOutput, SettingGroup::Range,       SettingGroup::CosHorizontal,
+    SettingGroup::SpeedUnit,  SettingGroup::CosVertical, SettingGroup::CutSpeed,
     SettingGroup::LimitMode,
 };
 

@@ -20,8 +20,9 @@ std::vector<SettingDifference> CompareSettings(const SignSettings& sign, const S
 std::vector<SettingGroup> DifferingGroups(const std::vector<SettingDifference>& differences) {
   std::vector<SettingGroup> groups;
   for (const SettingGroup group : kSettingGroups) {
-    const bool differs = std::any_of(differences.begin(), differences.end(),
-                                     [group](const SettingDifference& d) { return d.group == group; });
+    const bool differs =
+        std::any_of(differences.begin(), differences.end(),
+                    [group](const SettingDifference& d) { return d.group == group; });
     if (differs) groups.push_back(group);
   }
   return groups;

@@ -7,7 +7,8 @@
 //     "saved": "2026-12-17T09:30:00Z",               when, UTC
 //     "sign": {
 //       "link": "tcp 192.168.2.1:8000",               what it was read over
-//       "factory": { "hex": "...", ... }              the factory block as kestro read --json has it
+//       "factory": { "hex": "...", ... }              the factory block as kestro read --json has
+//       it
 //     },
 //     "settings": {
 //       "schedule": { "Item1": {"on": true, "start": "07:00:00", "end": "19:30:00",

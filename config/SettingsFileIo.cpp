@@ -94,8 +94,8 @@ bool WriteTextFileAtomically(const fs::path& path, const std::string& text, bool
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
-                ".tmp";
+    temporary =
+        path.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -106,8 +106,9 @@ bool WriteTextFileAtomically(const fs::path& path, const std::string& text, bool
   bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   // Without replace, link() takes the name only while it is free: a file made meanwhile stays.
-  if (ok) ok = replace ? ::rename(temporary.c_str(), path.c_str()) == 0
-                       : ::link(temporary.c_str(), path.c_str()) == 0;
+  if (ok)
+    ok = replace ? ::rename(temporary.c_str(), path.c_str()) == 0
+                 : ::link(temporary.c_str(), path.c_str()) == 0;
   const int saved = errno;
   if (!ok || !replace) ::unlink(temporary.c_str());
   if (!ok) {

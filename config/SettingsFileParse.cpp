@@ -156,8 +156,8 @@ bool ReadRow(const Members& schedule, int row, ScheduleSetting& out) {
   const auto optional = [&](std::string_view key) { return out.on || members->Has(key); };
   if (timed && optional("start") && !members->Time("start", out.start)) return false;
   if (timed && optional("end") && !members->Time("end", out.end)) return false;
-  return !optional("limitSpeed") || members->Number("limitSpeed", kLimitSpeedMin, kLimitSpeedMax,
-                                                    out.limitSpeed);
+  return !optional("limitSpeed") ||
+         members->Number("limitSpeed", kLimitSpeedMin, kLimitSpeedMax, out.limitSpeed);
 }
 
 bool ReadBase(const Members& settings, SignSettings& s) {
@@ -167,8 +167,8 @@ bool ReadBase(const Members& settings, SignSettings& s) {
     if (!ReadRow(*schedule, row, s.schedule[static_cast<std::size_t>(row)])) return false;
   }
   const auto days = settings.Object("days");
-  if (!days || !days->OnlyKeys({"Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
-                                "Saturday", "Sunday"})) {
+  if (!days || !days->OnlyKeys({"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+                                "Sunday"})) {
     return false;
   }
   for (int day = 0; day < WorkBlock::kDays; ++day) {
@@ -189,8 +189,7 @@ bool ReadBase(const Members& settings, SignSettings& s) {
          output->Name("greenMode", NamedField::GreenMode, s.greenMode) &&
          output->OutputTime("greenTime", s.greenTime) &&
          output->Name("redMode", NamedField::RedMode, s.redMode) &&
-         output->OutputTime("redTime", s.redTime) &&
-         output->OutputTime("thirdTime", s.thirdTime);
+         output->OutputTime("redTime", s.redTime) && output->OutputTime("thirdTime", s.thirdTime);
 }
 
 bool ReadSettings(const Members& top, SignSettings& s) {
@@ -281,8 +280,10 @@ int NestingDepth(std::string_view text, int limit) {
   for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '{' || c == '[') {

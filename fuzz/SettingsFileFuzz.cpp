@@ -18,7 +18,8 @@ using namespace kestro;
 
 std::string Texts(const SignSettings& settings) {
   std::string texts;
-  for (const SettingEntry& entry : SettingEntries(settings)) texts += entry.key + "=" + entry.text + "\n";
+  for (const SettingEntry& entry : SettingEntries(settings))
+    texts += entry.key + "=" + entry.text + "\n";
   return texts;
 }
 

@@ -55,7 +55,8 @@ constexpr std::array<ApplyStep, kSettingGroups.size()> kSteps{{
      [](const SignSettings& s) {
        return RadarSettingRequest(RadarSetting::CosVertical, s.cosVertical);
      }},
-    {SettingGroup::CutSpeed, "WAC", [](const SignSettings& s) { return CutSpeedRequest(s.cutSpeed); }},
+    {SettingGroup::CutSpeed, "WAC",
+     [](const SignSettings& s) { return CutSpeedRequest(s.cutSpeed); }},
     {SettingGroup::LimitMode, "WAL",
      [](const SignSettings& s) { return LimitModeRequest(s.limitMode); }},
 }};
@@ -158,7 +159,8 @@ DiffResult DiffWithSign(RequestSender& sender, const SettingsFile& file) {
   DiffResult diff;
   const SnapshotRead read = ReadSignSnapshot(sender);
   diff.result = read.result;
-  if (read.result == kLinkOk) diff.differences = CompareSettings(read.snapshot.Settings(), file.settings);
+  if (read.result == kLinkOk)
+    diff.differences = CompareSettings(read.snapshot.Settings(), file.settings);
   return diff;
 }
 

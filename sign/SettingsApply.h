@@ -45,10 +45,10 @@ std::span<const ApplyStep> ApplySteps();
 const ApplyStep& ApplyStepOf(SettingGroup group);
 
 enum class GroupFate {
-  Taken,       // accepted and read back as the file has it
-  Refused,     // the sign answered with a nonzero status
-  NoAnswer,    // the link gave up on it
-  NotSent,     // an earlier group went unanswered
+  Taken,            // accepted and read back as the file has it
+  Refused,          // the sign answered with a nonzero status
+  NoAnswer,         // the link gave up on it
+  NotSent,          // an earlier group went unanswered
   ReadBackDiffers,  // accepted, but the sign holds another value
 };
 
@@ -63,15 +63,15 @@ enum class ApplyEnding { Applied, Matched, DryRun, NotTaken, ReadFailed, WrongKi
 
 struct ApplyResult {
   ApplyEnding ending = ApplyEnding::ReadFailed;
-  LinkResult readResult = kLinkOk;      // the first read's failure (ReadFailed)
+  LinkResult readResult = kLinkOk;  // the first read's failure (ReadFailed)
   std::vector<std::string> kindDifferences;
   std::vector<SettingDifference> before;  // the sign against the file, before anything was sent
   std::vector<SettingGroup> planned;      // the groups to send (or, in a dry run, that would go)
   std::optional<std::filesystem::path> backup;
   std::string backupError;
-  std::vector<GroupOutcome> groups;       // one per planned group, in order
-  LinkResult readBackResult = kLinkOk;    // the read-back's failure
-  std::vector<SettingDifference> after;   // the sign against the file after the read-back
+  std::vector<GroupOutcome> groups;      // one per planned group, in order
+  LinkResult readBackResult = kLinkOk;   // the read-back's failure
+  std::vector<SettingDifference> after;  // the sign against the file after the read-back
 
   bool Succeeded() const {
     return ending == ApplyEnding::Applied || ending == ApplyEnding::Matched ||

@@ -74,9 +74,10 @@ std::vector<NotTakenRow> NotTakenRows(const ApplyResult& result) {
     rows.push_back({"read-back", "no answer (" + LinkErrorText(result.readBackResult) + ")", ""});
   }
   for (const SettingDifference& difference : result.after) {
-    rows.push_back({difference.key, "read back " + (difference.signText.empty() ? std::string("-")
-                                                                                 : difference.signText),
-                    difference.fileText});
+    rows.push_back(
+        {difference.key,
+         "read back " + (difference.signText.empty() ? std::string("-") : difference.signText),
+         difference.fileText});
   }
   return rows;
 }
@@ -102,7 +103,8 @@ Json ApplyResultJson(const ApplyResult& result) {
   if (!result.kindDifferences.empty()) json["kindDifferences"] = result.kindDifferences;
   json["before"] = DifferencesJson(result.before);
   Json planned = Json::array();
-  for (const SettingGroup group : result.planned) planned.push_back(std::string(SettingGroupKey(group)));
+  for (const SettingGroup group : result.planned)
+    planned.push_back(std::string(SettingGroupKey(group)));
   json["planned"] = planned;
   if (result.backup) json["backup"] = result.backup->string();
   if (!result.backupError.empty()) json["backupError"] = result.backupError;
@@ -116,7 +118,8 @@ Json ApplyResultJson(const ApplyResult& result) {
     groups.push_back(row);
   }
   json["groups"] = groups;
-  if (result.readBackResult != kLinkOk) json["readBackError"] = LinkErrorText(result.readBackResult);
+  if (result.readBackResult != kLinkOk)
+    json["readBackError"] = LinkErrorText(result.readBackResult);
   json["after"] = DifferencesJson(result.after);
   return json;
 }

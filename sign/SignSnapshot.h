@@ -29,6 +29,7 @@ struct SnapshotRead {
 SnapshotRead ReadSignSnapshot(RequestSender& sender);
 
 // The settings file of a snapshot, saved at time over link.
-SettingsFile SettingsFileOf(const SignSnapshot& snapshot, const std::string& link, std::time_t time);
+SettingsFile SettingsFileOf(const SignSnapshot& snapshot, const std::string& link,
+                            std::time_t time);
 
 }  // namespace kestro

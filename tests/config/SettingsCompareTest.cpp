@@ -17,7 +17,8 @@ SignSettings Base() {
 
 std::string Keys(const std::vector<SettingDifference>& differences) {
   std::string keys;
-  for (const auto& d : differences) keys += (keys.empty() ? "" : " ") + d.key + "=" + d.signText + ">" + d.fileText;
+  for (const auto& d : differences)
+    keys += (keys.empty() ? "" : " ") + d.key + "=" + d.signText + ">" + d.fileText;
   return keys;
 }
 
@@ -31,17 +32,35 @@ TEST(SettingsCompare, NamesWhatDiffersAndTheGroupsItFallsIn) {
   const auto none = [](SignSettings&) {};
   const std::vector<Case> cases = {
       {"equal", none, none, ""},
-      {"a start time", none, [](SignSettings& s) { s.schedule[0].start = {9, 15}; },
+      {"a start time", none,
+       [](SignSettings& s) {
+         s.schedule[0].start = {9, 15};
+       },
        "schedule.Item1.start=08:00:00>09:15:00"},
-      {"off rows hold anything", [](SignSettings& s) { s.schedule[1] = {false, {1, 2}, {3, 4}, 99}; },
-       [](SignSettings& s) { s.schedule[1] = {false, {}, {}, 0}; }, ""},
+      {"off rows hold anything",
+       [](SignSettings& s) {
+         s.schedule[1] = {false, {1, 2}, {3, 4}, 99};
+       },
+       [](SignSettings& s) {
+         s.schedule[1] = {false, {}, {}, 0};
+       },
+       ""},
       {"a row switched off", none, [](SignSettings& s) { s.schedule[0].on = false; },
        "schedule.Item1.on=on>off schedule.Item1.start=08:00:00> schedule.Item1.end=18:00:00> "
        "schedule.Item1.limitSpeed=50>"},
-      {"Other's times do not travel", [](SignSettings& s) { s.schedule[4].start = {5, 5}; }, none, ""},
+      {"Other's times do not travel",
+       [](SignSettings& s) {
+         s.schedule[4].start = {5, 5};
+       },
+       none, ""},
       {"the end of the day, any minute",
-       [](SignSettings& s) { s.schedule[0].end = {24, 30}; },
-       [](SignSettings& s) { s.schedule[0].end = {24, 0}; }, ""},
+       [](SignSettings& s) {
+         s.schedule[0].end = {24, 30};
+       },
+       [](SignSettings& s) {
+         s.schedule[0].end = {24, 0};
+       },
+       ""},
       {"auto ignores the level", [](SignSettings& s) { s.brightnessLevel = 70; },
        [](SignSettings& s) { s.brightnessLevel = 20; }, ""},
       {"fixed compares the level",
@@ -51,8 +70,7 @@ TEST(SettingsCompare, NamesWhatDiffersAndTheGroupsItFallsIn) {
       {"a name the list lacks reads as its number", [](SignSettings& s) { s.limitMode = 7; }, none,
        "limitMode=7>Limit Up"},
       {"unit and day", [](SignSettings& s) { s.speedUnit = 'M'; },
-       [](SignSettings& s) { s.days[6] = true; },
-       "days.Sunday=off>on radar.speedUnit=MPH>KPH"},
+       [](SignSettings& s) { s.days[6] = true; }, "days.Sunday=off>on radar.speedUnit=MPH>KPH"},
   };
   for (const Case& c : cases) {
     SignSettings sign = Base();

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "config/SettingEntries.h"
@@ -47,14 +47,16 @@ SettingsFile SampleFile() {
 
 std::vector<std::string> Texts(const SignSettings& settings) {
   std::vector<std::string> texts;
-  for (const SettingEntry& entry : SettingEntries(settings)) texts.push_back(entry.key + "=" + entry.text);
+  for (const SettingEntry& entry : SettingEntries(settings))
+    texts.push_back(entry.key + "=" + entry.text);
   return texts;
 }
 
 TEST(SettingsFile, WritesTheFormatFirstAndReadsBackWhatItWrote) {
   const SettingsFile file = SampleFile();
   const std::string text = SettingsFileText(file);
-  EXPECT_EQ(text.rfind("{\n  \"format\": \"kestro-settings\",\n  \"version\": 1,\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("{\n  \"format\": \"kestro-settings\",\n  \"version\": 1,\n", 0), 0u)
+      << text;
   EXPECT_NE(text.find("\"end\": \"23:59:59\""), std::string::npos);
   EXPECT_NE(text.find("\"greenTime\": \"1.5 S\""), std::string::npos);
   EXPECT_NE(text.find("\"deviceTypeName\": \"Led Panel\""), std::string::npos);
@@ -98,14 +100,17 @@ TEST(SettingsFile, RefusesEveryKindOfBadFileWithOneLine) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"format", [](Json& j) { j["format"] = "other"; }, "format: \"other\" is not \"kestro-settings\""},
-      {"version", [](Json& j) { j["version"] = 2; }, "version: 2 is not a version this tool reads (1)"},
+      {"format", [](Json& j) { j["format"] = "other"; },
+       "format: \"other\" is not \"kestro-settings\""},
+      {"version", [](Json& j) { j["version"] = 2; },
+       "version: 2 is not a version this tool reads (1)"},
       {"unknown top", [](Json& j) { j["extra"] = 1; }, "extra: unknown key"},
       {"unknown radar", [](Json& j) { j["settings"]["radar"]["direction"] = "Same"; },
        "settings.radar.direction: unknown key"},
       {"missing day", [](Json& j) { j["settings"]["days"].erase("Sunday"); },
        "settings.days.Sunday: missing"},
-      {"missing group", [](Json& j) { j["settings"].erase("cutSpeed"); }, "settings.cutSpeed: missing"},
+      {"missing group", [](Json& j) { j["settings"].erase("cutSpeed"); },
+       "settings.cutSpeed: missing"},
       {"speed not in list", [](Json& j) { j["settings"]["schedule"]["Item1"]["limitSpeed"] = 200; },
        "settings.schedule.Item1.limitSpeed: 200 is not in the list 10..199"},
       {"range not in list", [](Json& j) { j["settings"]["radar"]["range"] = 0; },
@@ -122,7 +127,8 @@ TEST(SettingsFile, RefusesEveryKindOfBadFileWithOneLine) {
        "settings.limitMode: 1 is not one of \"Limit Up\", \"Limit Down\", \"Limit Middle\""},
       {"fixed without level", [](Json& j) { j["settings"]["brightness"].erase("level"); },
        "settings.brightness.level: missing"},
-      {"level of auto checked", [](Json& j) {
+      {"level of auto checked",
+       [](Json& j) {
          j["settings"]["brightness"] = Json::parse(R"({"mode": "Auto", "level": 5})");
        },
        "settings.brightness.level: 5 is not in the list 10..100"},
@@ -136,7 +142,8 @@ TEST(SettingsFile, RefusesEveryKindOfBadFileWithOneLine) {
        "settings.cutSpeed: 120.5 is not a whole number"},
       {"factory bytes", [](Json& j) { j["sign"]["factory"]["hex"] = "01 02"; },
        "sign.factory.hex: not the factory block's 22 bytes in hex"},
-      {"settings not object", [](Json& j) { j["settings"] = Json::array(); }, "settings: not an object"},
+      {"settings not object", [](Json& j) { j["settings"] = Json::array(); },
+       "settings: not an object"},
   };
   for (const Case& c : cases) {
     Json json = Json::parse(good);
@@ -191,14 +198,16 @@ TEST(SettingsFileIo, KeepsAnExistingFileUnlessToldToReplaceIt) {
 TEST(SettingsFileIo, ReadsWhatItWroteAndRefusesWhatIsNoFile) {
   test::TempFolder folder("kestro-settings");
   std::string error;
-  ASSERT_TRUE(WriteTextFileAtomically(folder / "s.json", SettingsFileText(SampleFile()), false, error));
+  ASSERT_TRUE(
+      WriteTextFileAtomically(folder / "s.json", SettingsFileText(SampleFile()), false, error));
   const auto read = ReadSettingsFile(folder / "s.json", error);
   ASSERT_TRUE(read) << error;
   EXPECT_EQ(Texts(read->settings), Texts(SampleFile().settings));
   EXPECT_FALSE(ReadSettingsFile(folder.Path(), error));
   EXPECT_EQ(error, folder.Path().string() + ": not a file");
   EXPECT_FALSE(ReadSettingsFile(folder / "none.json", error));
-  EXPECT_EQ(error, "cannot read " + (folder / "none.json").string() + ": No such file or directory");
+  EXPECT_EQ(error,
+            "cannot read " + (folder / "none.json").string() + ": No such file or directory");
   folder.Write("big.json", std::string(kMaxSettingsFileSize + 1, ' '));
   EXPECT_FALSE(ReadSettingsFile(folder / "big.json", error));
   EXPECT_EQ(error, (folder / "big.json").string() + ": larger than 1048576 bytes");

@@ -86,8 +86,8 @@ TEST_F(SettingsApplyTest, SendsExactlyTheDifferingGroupsAsTheirButtonsDoThenRead
   const ApplyResult result = ApplySettings(sign, file, Options(), quiet_);
 
   EXPECT_EQ(result.ending, ApplyEnding::Applied);
-  EXPECT_EQ(sign.Commands(), (std::vector<std::string>{"RF", "RW", "RR", "WBS", "WBD", "WrR", "RF",
-                                                       "RW", "RR"}));
+  EXPECT_EQ(sign.Commands(),
+            (std::vector<std::string>{"RF", "RW", "RR", "WBS", "WBD", "WrR", "RF", "RW", "RR"}));
   Schedule schedule{};
   for (std::size_t r = 0; r < schedule.size(); ++r) {
     const ScheduleSetting& s = file.settings.schedule[r];
