@@ -91,6 +91,13 @@ std::string LinkTargetText(const LinkDescription& description) {
   return description.name.empty() ? address : description.name + " ( " + address + " )";
 }
 
+std::string LinkRecordText(const LinkDescription& description) {
+  const char* kind = description.kind == LinkKind::Tcp      ? "tcp "
+                     : description.kind == LinkKind::Serial ? "serial "
+                                                            : "bluetooth ";
+  return kind + LinkTargetText(description);
+}
+
 bool ParseTcpTarget(const std::string& text, Ipv4Address& address, std::uint16_t& port,
                     std::string& error) {
   std::string host = text;

@@ -72,6 +72,10 @@ std::unique_ptr<CMyConnect> MakeLink(const LinkDescription& description, SerialI
 // "00:12:6f:0a:bc:de"; with a name as the device lists show one, "SIGN-01 ( 00:12:6f:0a:bc:de )".
 std::string LinkTargetText(const LinkDescription& description);
 
+// How a record of what was read names the link (a settings file, a backup's name): the kind, then
+// LinkTargetText: "tcp 192.168.2.1 port 8000", "serial /dev/ttyUSB0", "bluetooth 00:12:6f:0a:bc:de".
+std::string LinkRecordText(const LinkDescription& description);
+
 // "HOST[:PORT]": HOST a dotted quad or a name with an IPv4 address, PORT 1..65535 (8000 when
 // none is given). False, with error set ("bad port '8o' (1..65535)", "no host in ':8000'",
 // "cannot find host nowhere: Name or service not known"), for anything else.

@@ -63,8 +63,9 @@ void CMainSheet::SetConfigBlock(const std::uint8_t* data, std::int32_t length, s
       RefreshPage(radarPage);
       break;
     default:
-      break;
+      return;
   }
+  blocksOfThisLink_ |= 1u << type;
 }
 
 void CMainSheet::ShowLinkError(LinkResult code) {

@@ -50,6 +50,8 @@ class CMainSheet : public QTabWidget {
   void ShowLinkError(LinkResult code);
 
   const FactoryBlock& GetFactoryBlock() const { return factoryBlock_; }
+  // True once all three blocks were stored since the current link was installed.
+  bool HasBlocksOfThisLink() const { return blocksOfThisLink_ == kAllBlocks; }
   const WorkBlock& GetWorkBlock() const { return workBlock_; }
   const RadarBlock& GetRadarBlock() const { return radarBlock_; }
 
@@ -58,7 +60,10 @@ class CMainSheet : public QTabWidget {
   // The Communication page's Connection: destroy the old link (the port or socket it worked on
   // stays with its owner), later install the new one.
   void DestroyLink() { link_.reset(); }
-  void InstallLink(std::unique_ptr<CMyConnect> link) { link_ = std::move(link); }
+  void InstallLink(std::unique_ptr<CMyConnect> link) {
+    link_ = std::move(link);
+    blocksOfThisLink_ = 0;
+  }
   // True when the sheet holds a link. Otherwise shows the message that says to connect first on
   // the "Communication" page and gives false; what a page was about to send stays unsent.
   bool RequireLink();
@@ -99,6 +104,10 @@ class CMainSheet : public QTabWidget {
   WorkBlock workBlock_;
   RadarBlock radarBlock_;
   std::unique_ptr<CMyConnect> link_;
+  // One bit per block type stored since InstallLink.
+  static constexpr unsigned kAllBlocks =
+      (1u << FactoryBlock::kType) | (1u << WorkBlock::kType) | (1u << RadarBlock::kType);
+  unsigned blocksOfThisLink_ = 0;
   bool busy_ = false;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Message boxes and the folder browser, behind one small interface: the tool shows them through
-// QtMessageService, tests through a recorder that keeps what was shown and answers the folder
-// browser itself. Every message box has one button, OK; only Ask puts a question with Yes and No.
+// Message boxes, the folder browser and the file chooser, behind one small interface: the tool
+// shows them through QtMessageService, tests through a recorder that keeps what was shown and
+// answers the choosers itself. Every message box has one button, OK; only Ask puts a question with
+// Yes and No.
 
 #include <QString>
 #include <optional>
@@ -24,6 +25,12 @@ class MessageService {
 
   // The folder browser; none when the user cancelled.
   virtual std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) = 0;
+
+  // The file chooser for a file to write (asking before it replaces one) or to read; filter as
+  // QFileDialog takes it ("Settings (*.json)"). None when the user cancelled.
+  enum class FileUse { Save, Open };
+  virtual std::optional<QString> ChooseFile(QWidget* owner, const QString& title, FileUse use,
+                                            const QString& filter) = 0;
 };
 
 }  // namespace kestro

@@ -24,4 +24,13 @@ std::optional<QString> QtMessageService::BrowseForFolder(QWidget* owner, const Q
   return folder;
 }
 
+std::optional<QString> QtMessageService::ChooseFile(QWidget* owner, const QString& title,
+                                                    FileUse use, const QString& filter) {
+  const QString file = use == FileUse::Save
+                           ? QFileDialog::getSaveFileName(owner, title, QString(), filter)
+                           : QFileDialog::getOpenFileName(owner, title, QString(), filter);
+  if (file.isEmpty()) return std::nullopt;
+  return file;
+}
+
 }  // namespace kestro

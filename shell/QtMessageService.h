@@ -11,6 +11,8 @@ class QtMessageService : public MessageService {
                    const QString& detail = QString()) override;
   bool Ask(QWidget* owner, const QString& text, const QString& caption) override;
   std::optional<QString> BrowseForFolder(QWidget* owner, const QString& title) override;
+  std::optional<QString> ChooseFile(QWidget* owner, const QString& title, FileUse use,
+                                    const QString& filter) override;
 };
 
 }  // namespace kestro

@@ -24,6 +24,7 @@
 #include "pages/communication/LinkSettings.h"
 #include "pages/communication/PageDownload.h"
 #include "pages/communication/PageReport.h"
+#include "pages/communication/PageSettingsFile.h"
 #include "pages/communication/PortListBox.h"
 #include "pages/communication/SettingsFilePath.h"
 #include "pages/communication/SheetConfigRead.h"
@@ -74,6 +75,12 @@ void CCommunication::CreateControls(QWidget* body) {
   connect(ui_->connection, &QPushButton::clicked, this, &CCommunication::OnConnection);
   connect(ui_->disconnect, &QPushButton::clicked, this, &CCommunication::OnDisconnect);
   connect(ui_->readConfig, &QPushButton::clicked, this, &CCommunication::OnReadConfig);
+  configFile_ = new PageSettingsFile(*this, [this] {
+    const std::optional<LinkDescription> link = DescribeLink();
+    return link ? LinkRecordText(*link) : std::string();
+  });
+  connect(ui_->saveConfig, &QPushButton::clicked, configFile_, &PageSettingsFile::OnSaveConfig);
+  connect(ui_->applyConfig, &QPushButton::clicked, configFile_, &PageSettingsFile::OnApplyConfig);
   connect(ui_->portList, &PortListBox::aboutToOpen, this, &CCommunication::RefreshPortList);
   // The whole of a description that the field cuts short, and the device's by-id name.
   connect(ui_->portList, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -31,6 +31,7 @@ class Dialog133;
 namespace kestro {
 
 class PageDownload;
+class PageSettingsFile;
 
 // The serial devices the port list offers; DescribeSerialPorts by default.
 using SerialPortLister = std::function<std::vector<SerialPortEntry>()>;
@@ -102,7 +103,8 @@ class CCommunication : public SheetPage {
   HostType hostType_ = HostType::BlueTooth;
   OwnedSocket socket_;
   std::unique_ptr<SerialPort> serialPort_;
-  PageDownload* download_ = nullptr;  // a child of the page
+  PageDownload* download_ = nullptr;        // a child of the page
+  PageSettingsFile* configFile_ = nullptr;  // a child of the page
 };
 
 }  // namespace kestro

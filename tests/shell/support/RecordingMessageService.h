@@ -1,6 +1,6 @@
 #pragma once
-// A message service for tests: keeps every message shown and answers the folder browser with
-// a prepared folder (or a cancel) and a question with a prepared answer.
+// A message service for tests: keeps every message shown and answers the folder browser and the
+// file chooser with a prepared choice (or a cancel) and a question with a prepared answer.
 
 #include <QString>
 #include <optional>
@@ -34,11 +34,22 @@ class RecordingMessageService : public MessageService {
     return folderAnswer;
   }
 
+  std::optional<QString> ChooseFile(QWidget* owner, const QString& title, FileUse use,
+                                    const QString& filter) override {
+    (void)owner;
+    (void)filter;
+    fileTitles.push_back(title);
+    return use == FileUse::Save ? saveAnswer : openAnswer;
+  }
+
   std::vector<ShownMessage> messages;
   std::vector<ShownMessage> questions;
   bool askAnswer = true;
   std::vector<QString> folderTitles;
   std::optional<QString> folderAnswer;  // none: the user cancels
+  std::vector<QString> fileTitles;
+  std::optional<QString> saveAnswer;  // none: the user cancels
+  std::optional<QString> openAnswer;
 };
 
 }  // namespace kestro
