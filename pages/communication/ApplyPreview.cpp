@@ -40,16 +40,16 @@ ApplyPreview::ApplyPreview(const std::vector<SettingDifference>& differences, QW
   layout->addWidget(hint);
 
   table_ = new QTableWidget(static_cast<int>(groups_.size()), 3, this);
-  table_->setHorizontalHeaderLabels({QStringLiteral("Group"), QStringLiteral("Sign"),
-                                     QStringLiteral("File")});
+  table_->setHorizontalHeaderLabels(
+      {QStringLiteral("Group"), QStringLiteral("Sign"), QStringLiteral("File")});
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setAccessibleName(QStringLiteral("Groups to apply"));
   for (std::size_t row = 0; row < groups_.size(); ++row) {
     const SettingGroup group = groups_[row];
-    auto* name = new QTableWidgetItem(QString::fromLatin1(SettingGroupTitle(group).data(),
-                                                          static_cast<int>(SettingGroupTitle(group).size())));
+    auto* name = new QTableWidgetItem(QString::fromLatin1(
+        SettingGroupTitle(group).data(), static_cast<int>(SettingGroupTitle(group).size())));
     name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     name->setCheckState(Qt::Checked);
     const int r = static_cast<int>(row);

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "config/SettingsFileIo.h"
+#include "config/SignKind.h"
 #include "link/ReplyFrame.h"
 #include "pages/communication/ApplyPreview.h"
 #include "pages/communication/CommunicationTexts.h"
@@ -13,7 +14,6 @@
 #include "shell/SheetPage.h"
 #include "shell/SheetSender.h"
 #include "sign/ConfigRead.h"
-#include "config/SignKind.h"
 #include "sign/SettingsApply.h"
 
 namespace kestro {
@@ -28,13 +28,15 @@ QString ApplyDetail(const ApplyResult& result) {
   QStringList lines;
   QStringList took;
   for (const GroupOutcome& outcome : result.groups) {
-    if (outcome.fate == GroupFate::Taken) took << Text(std::string(SettingGroupTitle(outcome.group)));
+    if (outcome.fate == GroupFate::Taken)
+      took << Text(std::string(SettingGroupTitle(outcome.group)));
   }
   if (!took.isEmpty()) lines << QStringLiteral("Took: ") + took.join(QStringLiteral(", "));
   const std::vector<NotTakenRow> rows = NotTakenRows(result);
   if (!rows.empty()) lines << QStringLiteral("Did not take:");
   for (const NotTakenRow& row : rows) {
-    QString line = QStringLiteral("  ") + Text(row.setting) + QStringLiteral(": ") + Text(row.reason);
+    QString line =
+        QStringLiteral("  ") + Text(row.setting) + QStringLiteral(": ") + Text(row.reason);
     if (!row.fileText.empty()) line += QStringLiteral(", the file ") + Text(row.fileText);
     lines << line;
   }
@@ -62,15 +64,14 @@ bool PageSettingsFile::ConnectedAndIdle() {
 
 void PageSettingsFile::ShowOutcome(const QString& text, bool good, const QString& detail) {
   Sheet().Messages().ShowMessage(&page_, text,
-                                QString::fromLatin1(good ? kEchoCaption : kWaringCaption), detail);
+                                 QString::fromLatin1(good ? kEchoCaption : kWaringCaption), detail);
 }
 
 void PageSettingsFile::OnSaveConfig() {
   if (!ConnectedAndIdle()) return;
-  const auto path =
-      Sheet().Messages().ChooseFile(&page_, QString::fromLatin1(kSaveConfigTitle),
-                                   MessageService::FileUse::Save,
-                                   QString::fromLatin1(kSettingsFileFilter));
+  const auto path = Sheet().Messages().ChooseFile(&page_, QString::fromLatin1(kSaveConfigTitle),
+                                                  MessageService::FileUse::Save,
+                                                  QString::fromLatin1(kSettingsFileFilter));
   if (!path) return;
   SignSnapshot snapshot{Sheet().GetFactoryBlock(), Sheet().GetWorkBlock(), Sheet().GetRadarBlock()};
   if (!Sheet().HasBlocksOfThisLink()) {
@@ -96,10 +97,9 @@ void PageSettingsFile::OnSaveConfig() {
 
 void PageSettingsFile::OnApplyConfig() {
   if (!ConnectedAndIdle()) return;
-  const auto path =
-      Sheet().Messages().ChooseFile(&page_, QString::fromLatin1(kApplyConfigTitle),
-                                   MessageService::FileUse::Open,
-                                   QString::fromLatin1(kSettingsFileFilter));
+  const auto path = Sheet().Messages().ChooseFile(&page_, QString::fromLatin1(kApplyConfigTitle),
+                                                  MessageService::FileUse::Open,
+                                                  QString::fromLatin1(kSettingsFileFilter));
   if (!path) return;
   std::string error;
   const auto file = ReadSettingsFile(path->toStdString(), error);

@@ -90,8 +90,8 @@ TEST_F(SettingsFilePage, SaveReadsTheSignOnceAndWritesItsSettings) {
   messages_.saveAnswer = QString::fromStdString(path.string());
   Button("saveConfig")->click();
   ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.messages[0].text,
-            QStringLiteral("Saved the sign's settings to ") + QString::fromStdString(path.string()));
+  EXPECT_EQ(messages_.messages[0].text, QStringLiteral("Saved the sign's settings to ") +
+                                            QString::fromStdString(path.string()));
   EXPECT_EQ(messages_.messages[0].caption, QStringLiteral("Echo"));
   EXPECT_EQ(Commands(), (std::vector<std::string>{"RF", "RW", "RR"}));
   std::string error;
@@ -115,9 +115,9 @@ TEST_F(SettingsFilePage, ApplySendsOnlyTheGroupsLeftCheckedInThePreview) {
   std::string error;
   auto file = ReadSettingsFile(path, error);
   ASSERT_TRUE(file) << error;
-  file->settings.days[6] = true;                 // Day Of Week
-  file->settings.range = 3;                      // Range
-  file->settings.schedule[3].on = true;          // Time Section
+  file->settings.days[6] = true;         // Day Of Week
+  file->settings.range = 3;              // Range
+  file->settings.schedule[3].on = true;  // Time Section
   file->settings.schedule[3].limitSpeed = 25;
   ASSERT_TRUE(WriteTextFileAtomically(path, SettingsFileText(*file), true, error)) << error;
 
@@ -145,8 +145,9 @@ TEST_F(SettingsFilePage, ApplySendsOnlyTheGroupsLeftCheckedInThePreview) {
   const ShownMessage& shown = messages_.messages[0];
   EXPECT_EQ(shown.text, QStringLiteral("Every setting applied took; the sign was read back"));
   EXPECT_EQ(shown.caption, QStringLiteral("Echo"));
-  EXPECT_TRUE(shown.detail.startsWith(QStringLiteral("Took: Time Section, Range\nBackup: ") +
-                                      QString::fromStdString((folder_ / "state/kestro/backups/").string())))
+  EXPECT_TRUE(
+      shown.detail.startsWith(QStringLiteral("Took: Time Section, Range\nBackup: ") +
+                              QString::fromStdString((folder_ / "state/kestro/backups/").string())))
       << shown.detail.toStdString();
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "state/kestro/backups"),
                           std::filesystem::directory_iterator()),
