@@ -98,13 +98,16 @@ void ReadBack(RequestSender& sender, const SettingsFile& file, const ApplyOption
   }
   bool allTaken = again.result == kLinkOk && result.after.empty();
   for (GroupOutcome& outcome : result.groups) {
-    if (outcome.fate != GroupFate::Taken) {
-      allTaken = false;
-      continue;
-    }
+    bool differs = again.result != kLinkOk;
     for (const SettingDifference& difference : result.after) {
-      if (difference.group == outcome.group) outcome.fate = GroupFate::ReadBackDiffers;
+      differs = differs || difference.group == outcome.group;
     }
+    // A reply lost on the way back: the sign holds the value, so the group took.
+    if (outcome.fate == GroupFate::NoAnswer && !differs) outcome.fate = GroupFate::Taken;
+    if (outcome.fate == GroupFate::Taken && differs && again.result == kLinkOk) {
+      outcome.fate = GroupFate::ReadBackDiffers;
+    }
+    allTaken = allTaken && outcome.fate == GroupFate::Taken;
   }
   result.ending = allTaken ? ApplyEnding::Applied : ApplyEnding::NotTaken;
 }

@@ -8,7 +8,7 @@
 //   3. compare (SettingsCompare.h) over the chosen groups; nothing differs: Matched, nothing sent
 //   4. a dry run ends here with the requests it would send (DryRun)
 //   5. back up the sign's settings as a settings file; a failed backup ends it (BackupFailed)
-//   6. send each differing group as its page's "Setting" button sends it (kApplySteps), in the
+//   6. send each differing group as its page's "Setting" button sends it (ApplySteps), in the
 //      order of the pages. A nonzero status byte is a refusal: the next group still goes. A group
 //      without an answer stops the sending; the groups after it are not sent.
 //   7. read the blocks back and compare every chosen setting again: Applied when all match,

@@ -21,9 +21,11 @@ class RecordingSign : public test::InProcessSign {
  public:
   LinkResult Send(const SignRequest& request, std::uint8_t* reply) override {
     payloads.push_back(ToHex(request.payload));
-    return InProcessSign::Send(request, reply);
+    const LinkResult result = InProcessSign::Send(request, reply);
+    return result == kLinkOk && asked.back().command == loseReplyTo ? kLinkNoReply : result;
   }
   std::vector<std::string> payloads;
+  std::string loseReplyTo;  // the sign carries it out, its reply is lost
   std::vector<std::string> Commands() const {
     std::vector<std::string> commands;
     for (const auto& a : asked) commands.push_back(a.command);
@@ -201,6 +203,15 @@ TEST_F(SettingsApplyTest, ASignThatGoesSilentStopsTheSendingAndIsReported) {
   const auto json = ApplyResultJson(result);
   EXPECT_EQ(json["ending"], "notTaken");
   EXPECT_EQ(json["groups"][1]["fate"], "noAnswer");
+}
+
+TEST_F(SettingsApplyTest, AReplyLostOnTheWayBackCountsWhenTheReadBackShowsTheValue) {
+  RecordingSign sign;
+  sign.loseReplyTo = "WrR";
+  const ApplyResult result = ApplySettings(sign, Changed(), Options(), quiet_);
+  EXPECT_EQ(result.ending, ApplyEnding::Applied);
+  ASSERT_EQ(result.groups.size(), 3u);
+  EXPECT_EQ(result.groups[2].fate, GroupFate::Taken);
 }
 
 TEST_F(SettingsApplyTest, AFirstReadThatFailsSendsNothing) {
