@@ -11,7 +11,8 @@ const char* const kExitStatusHelp =
     "Exit status:\n"
     "  0  done\n"
     "  1  the sign did not answer as expected, or refused (the line says which: Error 0X..)\n"
-    "  2  bad arguments, or a port or host that cannot be opened";
+    "  2  bad arguments, or a port or host that cannot be opened\n"
+    "  3  config diff: the sign differs from the file";
 
 namespace {
 
