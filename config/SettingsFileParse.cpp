@@ -80,9 +80,11 @@ class Members {
     if (value == nullptr) return false;
     const std::string list = std::to_string(min) + ".." + std::to_string(max);
     if (!value->is_number_integer()) return Fail(key, value->dump() + " is not a whole number");
-    const auto number = value->get<std::int64_t>();
-    if (number < min || number > max) {
-      return Fail(key, std::to_string(number) + " is not in the list " + list);
+    // A number past the signed range is unsigned in the parse: out of every list.
+    const bool inRange = !value->is_number_unsigned() || value->get<std::uint64_t>() <= 255;
+    const auto number = inRange ? value->get<std::int64_t>() : std::int64_t{-1};
+    if (!inRange || number < min || number > max) {
+      return Fail(key, value->dump() + " is not in the list " + list);
     }
     out = static_cast<std::uint8_t>(number);
     return true;

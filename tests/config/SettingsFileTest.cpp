@@ -113,6 +113,8 @@ TEST(SettingsFile, RefusesEveryKindOfBadFileWithOneLine) {
        "settings.cutSpeed: missing"},
       {"speed not in list", [](Json& j) { j["settings"]["schedule"]["Item1"]["limitSpeed"] = 200; },
        "settings.schedule.Item1.limitSpeed: 200 is not in the list 10..199"},
+      {"huge range", [](Json& j) { j["settings"]["radar"]["range"] = 18446744073709551615u; },
+       "settings.radar.range: 18446744073709551615 is not in the list 1..9"},
       {"range not in list", [](Json& j) { j["settings"]["radar"]["range"] = 0; },
        "settings.radar.range: 0 is not in the list 1..9"},
       {"hour 25", [](Json& j) { j["settings"]["schedule"]["Item3"]["end"] = "25:00:00"; },
