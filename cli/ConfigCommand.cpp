@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "cli/ExitCodes.h"
+#include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "cli/SettingsTable.h"
 #include "config/SettingsFileIo.h"
-#include "sign/LinkSender.h"
 #include "sign/SettingsApply.h"
 
 namespace kestro::cli {
@@ -24,11 +24,11 @@ struct ConfigArguments {
   bool dryRun = false;
 };
 
-// The link as a settings file records it: "tcp 192.168.2.1", "serial /dev/ttyUSB0".
+// The link as a settings file records it: "tcp 192.168.2.1 port 8000", "serial /dev/ttyUSB0".
 std::string LinkText(const ConnectionOptions& options) {
-  if (!options.tcp.empty()) return "tcp " + options.tcp;
-  if (!options.serial.empty()) return "serial " + options.serial;
-  return "bluetooth " + options.bluetooth;
+  std::string error;
+  const std::optional<LinkDescription> link = DescribeConnection(options, error);
+  return link ? LinkRecordText(*link) : std::string();
 }
 
 std::optional<SettingsFile> ReadFileOrSay(const std::string& path) {
@@ -36,15 +36,6 @@ std::optional<SettingsFile> ReadFileOrSay(const std::string& path) {
   auto file = ReadSettingsFile(path, error);
   if (!file) std::cerr << "kestro: " << error << "\n";
   return file;
-}
-
-// Opens the link and runs work on it; kExitUsage when the link does not open.
-template <typename Work>
-int OnSign(const ConnectionOptions& connection, Work work) {
-  auto open = OpenConnectionOrSay(connection);
-  if (!open) return kExitUsage;
-  LinkSender sender(*open->link);
-  return work(sender);
 }
 
 int RunSave(const ConfigArguments& args, const ConnectionOptions& connection) {
@@ -55,7 +46,7 @@ int RunSave(const ConfigArguments& args, const ConnectionOptions& connection) {
     std::cerr << "kestro: " << args.file << " exists (--force replaces it)\n";
     return kExitUsage;
   }
-  return OnSign(connection, [&](RequestSender& sender) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
     const SnapshotRead read = ReadSignSnapshot(sender);
     if (read.result != kLinkOk) {
       PrintLinkFailure(read.result);
@@ -92,7 +83,7 @@ int RunShow(const ConfigArguments& args) {
 int RunDiff(const ConfigArguments& args, const ConnectionOptions& connection) {
   const auto file = ReadFileOrSay(args.file);
   if (!file) return kExitUsage;
-  return OnSign(connection, [&](RequestSender& sender) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
     const DiffResult diff = DiffWithSign(sender, *file);
     if (args.json) {
       Json json;
@@ -176,7 +167,7 @@ int RunApply(const ConfigArguments& args, const ConnectionOptions& connection) {
     std::cerr << "kestro: no folder for backups: set XDG_STATE_HOME or HOME\n";
     return kExitUsage;
   }
-  return OnSign(connection, [&](RequestSender& sender) {
+  return RunOnSign(connection, [&](RequestSender& sender) {
     ApplyPrinter printer(args.json);
     const ApplyResult result = ApplySettings(sender, *file, options, printer);
     if (!args.json) return ApplyExit(result, *file);

@@ -73,7 +73,8 @@ std::unique_ptr<CMyConnect> MakeLink(const LinkDescription& description, SerialI
 std::string LinkTargetText(const LinkDescription& description);
 
 // How a record of what was read names the link (a settings file, a backup's name): the kind, then
-// LinkTargetText: "tcp 192.168.2.1 port 8000", "serial /dev/ttyUSB0", "bluetooth 00:12:6f:0a:bc:de".
+// LinkTargetText: "tcp 192.168.2.1 port 8000", "serial /dev/ttyUSB0", "bluetooth
+// 00:12:6f:0a:bc:de".
 std::string LinkRecordText(const LinkDescription& description);
 
 // "HOST[:PORT]": HOST a dotted quad or a name with an IPv4 address, PORT 1..65535 (8000 when

@@ -12,9 +12,6 @@
 namespace kestro {
 namespace {
 
-// Where a reply carries the sign's status: 0 when it carried the request out.
-constexpr std::size_t kStatusByte = 2;
-
 SignRequest ScheduleOf(const SignSettings& s) {
   Schedule schedule{};
   for (std::size_t row = 0; row < schedule.size(); ++row) {
@@ -67,9 +64,9 @@ GroupOutcome SendGroup(RequestSender& sender, const ApplyStep& step, const SignS
   outcome.result = sender.Send(step.request(settings), reply);
   if (outcome.result != kLinkOk) {
     outcome.fate = GroupFate::NoAnswer;
-  } else if (reply[kStatusByte] != 0) {
+  } else if (ReplyStatus(reply) != 0) {
     outcome.fate = GroupFate::Refused;
-    outcome.status = reply[kStatusByte];
+    outcome.status = ReplyStatus(reply);
   } else {
     outcome.fate = GroupFate::Taken;
   }

@@ -1,7 +1,6 @@
 #include "sign/SignSnapshot.h"
 
-#include <algorithm>
-
+#include "config/BlockBytes.h"
 #include "sign/ConfigRead.h"
 
 namespace kestro {
@@ -13,22 +12,18 @@ class SnapshotCollector : public ConfigReadObserver {
   void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
     switch (type) {
       case ConfigBlockType::Factory:
-        Copy(data, length, snapshot_.factory.bytes);
+        snapshot_.factory = BlockFromBytes<FactoryBlock>(data, length);
         break;
       case ConfigBlockType::Work:
-        Copy(data, length, snapshot_.work.bytes);
+        snapshot_.work = BlockFromBytes<WorkBlock>(data, length);
         break;
       case ConfigBlockType::Radar:
-        Copy(data, length, snapshot_.radar.bytes);
+        snapshot_.radar = BlockFromBytes<RadarBlock>(data, length);
         break;
     }
   }
 
  private:
-  template <std::size_t N>
-  static void Copy(const std::uint8_t* data, std::int32_t length, std::array<std::uint8_t, N>& to) {
-    std::copy_n(data, std::min<std::size_t>(static_cast<std::size_t>(length), N), to.begin());
-  }
   SignSnapshot& snapshot_;
 };
 

@@ -97,7 +97,7 @@ TEST_F(SettingsFilePage, SaveReadsTheSignOnceAndWritesItsSettings) {
   std::string error;
   const auto file = ReadSettingsFile(path, error);
   ASSERT_TRUE(file) << error;
-  EXPECT_EQ(file->link, "tcp 127.0.0.1:" + std::to_string(sim_->Port()));
+  EXPECT_EQ(file->link, "tcp 127.0.0.1 port " + std::to_string(sim_->Port()));
   EXPECT_EQ(file->settings.cutSpeed, 120);  // the simulated sign's
 
   // The blocks of this connection are at hand now: the second save sends nothing.
