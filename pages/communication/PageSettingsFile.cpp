@@ -13,6 +13,7 @@
 #include "shell/MessageService.h"
 #include "shell/SheetPage.h"
 #include "shell/SheetSender.h"
+#include "sign/Captions.h"
 #include "sign/ConfigRead.h"
 #include "sign/SettingsApply.h"
 
