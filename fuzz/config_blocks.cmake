@@ -7,6 +7,7 @@ kestro_add_fuzzer(config_blocks_fuzz
   ${PROJECT_SOURCE_DIR}/cli/FieldText.cpp
   ${PROJECT_SOURCE_DIR}/config/DecimalText.cpp
   ${PROJECT_SOURCE_DIR}/config/FactoryFields.cpp
+  ${PROJECT_SOURCE_DIR}/config/FactoryJson.cpp
   ${PROJECT_SOURCE_DIR}/config/ListText.cpp
   ${PROJECT_SOURCE_DIR}/config/TimeSection.cpp
   ${PROJECT_SOURCE_DIR}/config/ValueNames.cpp

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "config/JsonNesting.h"
+
 namespace kestro {
 namespace {
 
@@ -50,33 +52,6 @@ bool NumberField(const json& j, const char* key, T& out) {
   return false;
 }
 
-// How deep arrays and objects nest, counted before parsing so that a file of a million "["
-// costs one pass over its bytes.
-int NestingDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 // Errors go out as one line whatever the file held.
 std::string OneLine(std::string text) {
   std::replace_if(
@@ -87,7 +62,7 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 std::optional<SignState> ParseSignState(std::string_view text, std::string& error) {
-  if (NestingDepth(text) > kMaxStateDepth) {
+  if (JsonNestingDepth(text) > kMaxStateDepth) {
     error = "nested deeper than " + std::to_string(kMaxStateDepth) +
             " levels: not a state file of kestro-sim";
     return std::nullopt;
