@@ -15,6 +15,8 @@
 #include "cli/OnSign.h"
 #include "cli/Report.h"
 #include "sign/Download.h"
+#include "sign/DownloadRecord.h"
+#include "sign/DownloadTexts.h"
 
 namespace kestro::cli {
 namespace {
@@ -103,12 +105,15 @@ class ProgressPrinter : public DownloadObserver {
 };
 
 // The download on an open link, its summary, and the exit status.
-int Download(RequestSender& sender, const DownloadArguments& args) {
+int Download(RequestSender& sender, const DownloadArguments& args, const RecordLink& link) {
   DownloadRun run;
+  run.folder = args.out;
   ProgressPrinter printer(!args.json && ::isatty(STDERR_FILENO) != 0, args.json, run.messages);
   DownloadOptions options;
   options.folder = args.out;
   options.keepOnSign = args.keepOnSign;
+  options.program = "kestro";
+  options.link = link;
   InterruptAsCancel interrupt;
   options.cancelled = &InterruptAsCancel::Cancelled;
   const Clock::time_point start = Clock::now();
@@ -121,9 +126,15 @@ int Download(RequestSender& sender, const DownloadArguments& args) {
     PrintDownloadSummary(std::cout, run);
   }
   std::cout.flush();
-  if (run.outcome.Complete()) return kExitOk;
+  const bool recorded = run.outcome.record && run.outcome.record->Written();
+  if (!recorded && run.outcome.record && run.outcome.record->error) {
+    std::cerr << "kestro: the download record could not be written: "
+              << LocalFailureText(*run.outcome.record->error) << "\n";
+  }
+  if (run.outcome.Complete() && recorded) return kExitOk;
   if (run.outcome.result != kLinkOk) PrintLinkFailure(run.outcome.result);
-  if (run.outcome.end == DownloadEnd::kDone || run.outcome.end == DownloadEnd::kNoData) {
+  if (!run.outcome.Complete() &&
+      (run.outcome.end == DownloadEnd::kDone || run.outcome.end == DownloadEnd::kNoData)) {
     std::cerr << "kestro: not every data file was copied and deleted\n";
   }
   return kExitLinkFailure;
@@ -136,7 +147,11 @@ int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& c
     std::cerr << "kestro: --out " << args.out << " is no folder\n";
     return kExitUsage;
   }
-  return RunOnSign(connection, [&](RequestSender& sender) { return Download(sender, args); });
+  std::string error;
+  const std::optional<LinkDescription> described = DescribeConnection(connection, error);
+  const RecordLink link = described ? RecordLinkOf(*described) : RecordLink{};
+  return RunOnSign(connection,
+                   [&](RequestSender& sender) { return Download(sender, args, link); });
 }
 
 }  // namespace
@@ -154,7 +169,11 @@ Command AddDownloadCommand(CLI::App& app, const ConnectionOptions& connection) {
       "Each file is written as NAME.part and renamed once it is complete and on the disk; only\n"
       "then is it deleted on the sign. A name the folder already has gets a number before its\n"
       "extension (DAT00001-1.CSV); nothing in the folder is ever replaced. Ctrl-C stops after\n"
-      "the stretch in flight. Exit 0 when every file was copied and deleted (or kept), else 1.");
+      "the stretch in flight. A failed or cancelled file leaves NAME.part; the next download\n"
+      "writes over it. Every run leaves a record in DIR: kestro-download-<UTC start>.sha256\n"
+      "(check it with sha256sum -c, or kestro verify DIR) and .json (the sign, its clock, each\n"
+      "file). Exit 0 when every file was copied and deleted (or kept) and the record written,\n"
+      "else 1.");
   return Command{download, [args, &connection] { return RunDownloadCommand(*args, connection); }};
 }
 

@@ -65,6 +65,15 @@ void PrintDownloadSummary(std::ostream& out, const DownloadRun& run) {
                 o.FilesCopied(), o.files.size(), static_cast<unsigned long long>(o.bytesWritten),
                 run.seconds, static_cast<unsigned long long>(BytesPerSecond(run)));
   out << line << "\n";
+  const std::filesystem::path folder = run.folder;
+  for (const std::string& part : o.PartialCopies()) {
+    out << "partial copy left: " << (folder / part).string()
+        << " (the file is still on the sign)\n";
+  }
+  if (o.record && o.record->Written()) {
+    out << "record: " << (folder / o.record->sha256Name).string() << " and " << o.record->jsonName
+        << "\n";
+  }
 }
 
 nlohmann::ordered_json DownloadJson(const DownloadRun& run) {
@@ -99,6 +108,16 @@ nlohmann::ordered_json DownloadJson(const DownloadRun& run) {
   };
   if (o.result != kLinkOk) {
     json["error"] = LinkFailureJson(o.result);
+  }
+  nlohmann::ordered_json partial = nlohmann::ordered_json::array();
+  for (const std::string& part : o.PartialCopies()) partial.push_back((run.folder / part).string());
+  json["partialCopies"] = partial;
+  json["record"] = nullptr;
+  if (o.record && o.record->Written()) {
+    json["record"] = {{"sha256", (run.folder / o.record->sha256Name).string()},
+                      {"json", (run.folder / o.record->jsonName).string()}};
+  } else if (o.record && o.record->error) {
+    json["recordError"] = {{"path", o.record->error->path}, {"reason", o.record->error->reason}};
   }
   if (o.localError) {
     json["localError"] = {{"path", o.localError->path}, {"reason", o.localError->reason}};

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "link/ReplyFrame.h"
+#include "sign/DownloadRecord.h"
 #include "sign/DownloadTexts.h"
 #include "sign/FileCommands.h"
 #include "sign/FileList.h"
@@ -28,6 +29,20 @@ bool DownloadOutcome::Complete() const {
   return std::all_of(outcomes.begin(), outcomes.end(), [](const FileOutcome& o) {
     return o.end == FileEnd::kDeleted || o.end == FileEnd::kKept;
   });
+}
+
+bool LeftPartial(const FileOutcome& outcome) {
+  return (outcome.end == FileEnd::kReadFailed || outcome.end == FileEnd::kLocalFailed ||
+          outcome.end == FileEnd::kCancelled) &&
+         outcome.savedAs.ends_with(".part");
+}
+
+std::vector<std::string> DownloadOutcome::PartialCopies() const {
+  std::vector<std::string> names;
+  for (const FileOutcome& o : outcomes) {
+    if (LeftPartial(o)) names.push_back(o.savedAs);
+  }
+  return names;
 }
 
 int FilePercent(std::uint32_t written, std::uint32_t size) {
@@ -55,9 +70,24 @@ class Run {
       std::this_thread::sleep_for(std::chrono::milliseconds(kProgressPauseMs));
     }
   }
-  void Say(std::string text, Caption caption) { observer_.OnMessage({std::move(text), caption}); }
+  // A message during the run, shown at once; the run goes on after it.
+  void Say(std::string text, Caption caption) {
+    observer_.OnMessage({std::move(text), caption, {}});
+  }
+  // A message that ends the run, shown once the record is written.
+  void End(std::string text, Caption caption) {
+    out_.closing.push_back({std::move(text), caption, {}});
+  }
+  void Download(DownloadFolder& folder);
+  void SayClosing();
   bool ReadList();
+  void AddListed(const SignListEntry& entry);
   bool CopyFile(const DownloadFile& file, DownloadFolder& folder);
+  bool Copy(const DownloadFile& file, DownloadFolder& folder, FileOutcome& done);
+  bool ReadStretches(const DownloadFile& file, PartFile& part, FileOutcome& done);
+  void DeleteOnSign(const DownloadFile& file, FileOutcome& done);
+  void ReadFailed(const DownloadFile& file, FileOutcome& done, LinkResult result,
+                  std::uint32_t offsetAfter, std::uint32_t count, int stretches);
   void LocalFailed(const LocalFileError& error, FileOutcome& done);
   void EndCancelled();
 
@@ -75,7 +105,7 @@ bool Run::ReadList() {
     out_.end = DownloadEnd::kListSizeFailed;
     out_.result = result;
     out_.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
-    Say(kDownloadErrorText, Caption::kWaring);
+    End(kDownloadErrorText, Caption::kWaring);
     return false;
   }
   const Bytes listName = SignListName();
@@ -94,46 +124,137 @@ bool Run::ReadList() {
     if (result != kLinkOk) {
       out_.end = DownloadEnd::kListReadFailed;
       out_.result = result;
-      Say(kDownloadErrorText, Caption::kWaring);
+      End(kDownloadErrorText, Caption::kWaring);
       return false;
     }
     if (ReplyStatus(reply_) != 0) {
       out_.listCut = true;
       break;
     }
-    for (SignListEntry& entry : ListEntriesOfReply(std::span(reply_, count + kReplyHeaderSize))) {
-      switch (ClassifyListedName(entry.name)) {
-        case ListedName::kDownload:
-          out_.files.push_back(
-              {out_.files.size(), 0, entry.name, LocalNameOf(entry.name), entry.size});
-          break;
-        case ListedName::kNotPlain:
-          out_.skipped.push_back(ShownNameOf(entry.name));
-          break;
-        case ListedName::kOther:
-          break;
-      }
+    for (const SignListEntry& entry :
+         ListEntriesOfReply(std::span(reply_, count + kReplyHeaderSize))) {
+      AddListed(entry);
     }
   }
   for (DownloadFile& file : out_.files) file.count = out_.files.size();
   if (out_.files.empty()) {
     out_.end = DownloadEnd::kNoData;
-    Say(kNoDataText, Caption::kEcho);
+    End(kNoDataText, Caption::kEcho);
+    if (std::string notes = DownloadNotesText(out_); !notes.empty()) End(notes, Caption::kEcho);
     return false;
   }
   return true;
+}
+
+void Run::AddListed(const SignListEntry& entry) {
+  switch (ClassifyListedName(entry.name)) {
+    case ListedName::kDownload:
+      out_.files.push_back({out_.files.size(), 0, entry.name, LocalNameOf(entry.name), entry.size});
+      break;
+    case ListedName::kNotPlain:
+      out_.skipped.push_back(ShownNameOf(entry.name));
+      out_.skippedNames.push_back(entry.name);
+      break;
+    case ListedName::kOther:
+      out_.otherNames.push_back(entry.name);
+      break;
+  }
+}
+
+void Run::ReadFailed(const DownloadFile& file, FileOutcome& done, LinkResult result,
+                     std::uint32_t offsetAfter, std::uint32_t count, int stretches) {
+  done.end = FileEnd::kReadFailed;
+  done.result = result;
+  done.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
+  out_.end = DownloadEnd::kReadFailed;
+  out_.result = result;
+  out_.status = done.status;
+  End(kFileReadErrorText, Caption::kWaring);
+  End(ReadFailureText(offsetAfter, count, stretches, ShownNameOf(file.signName)), Caption::kEcho);
 }
 
 void Run::LocalFailed(const LocalFileError& error, FileOutcome& done) {
   done.end = FileEnd::kLocalFailed;
   out_.end = DownloadEnd::kLocalFailed;
   out_.localError = error;
-  Say(LocalFailureText(error), Caption::kWaring);
+  End(LocalFailureText(error), Caption::kWaring);
 }
 
 void Run::EndCancelled() {
   out_.end = DownloadEnd::kCancelled;
-  Say(CancelledText(out_.FilesCopied(), out_.files.size()), Caption::kEcho);
+  End(CancelledText(out_.FilesCopied(), out_.files.size()), Caption::kEcho);
+}
+
+// The stretches of one file into its temporary copy. False when the run ends with it.
+bool Run::ReadStretches(const DownloadFile& file, PartFile& part, FileOutcome& done) {
+  std::uint32_t offset = 0;
+  int stretches = 0;
+  while (offset < file.size) {
+    if (stretches > 0 && Cancelled()) {
+      done.end = FileEnd::kCancelled;
+      EndCancelled();
+      return false;
+    }
+    const std::uint32_t count = FileStretchCount(file.size - offset);
+    const LinkResult result = sender_.Send(
+        FileReadRequest(file.signName, offset, static_cast<std::uint16_t>(count)), reply_);
+    // A refused stretch is a failed one: its body is no part of the file.
+    if (result != kLinkOk || ReplyStatus(reply_) != 0) {
+      ReadFailed(file, done, result, offset + count, count, stretches);
+      return false;
+    }
+    LocalFileError error;
+    if (!part.Write(reply_ + kReplyHeaderSize, count, error)) {
+      LocalFailed(error, done);
+      return false;
+    }
+    ++stretches;
+    offset += count;
+    done.bytesWritten = offset;
+    out_.bytesWritten += count;
+    observer_.OnStretchWritten(file, offset, FilePercent(offset, file.size));
+  }
+  if (file.size == 0) observer_.OnStretchWritten(file, 0, FilePercent(0, 0));
+  return true;
+}
+
+// The copy of one file, complete and on the disk under its own name. False when the run ends.
+bool Run::Copy(const DownloadFile& file, DownloadFolder& folder, FileOutcome& done) {
+  LocalFileError error;
+  std::optional<PartFile> part = folder.CreatePart(file.localName, error);
+  if (!part) {
+    LocalFailed(error, done);
+    return false;
+  }
+  done.savedAs = part->TempName();
+  if (!ReadStretches(file, *part, done)) return false;
+  Pause();
+  done.sha256 = part->Sha256Hex();
+  const std::optional<std::string> savedAs = part->Finish(error);
+  if (!savedAs) {
+    LocalFailed(error, done);
+    return false;
+  }
+  done.savedAs = *savedAs;
+  return true;
+}
+
+void Run::DeleteOnSign(const DownloadFile& file, FileOutcome& done) {
+  if (options_.keepOnSign) {
+    done.end = FileEnd::kKept;
+    return;
+  }
+  const LinkResult result = sender_.Send(FileDeleteRequest(file.signName), reply_);
+  if (result != kLinkOk) {
+    done.end = FileEnd::kDeleteFailed;
+    done.result = result;
+    Say(kDeleteErrorText + ShownNameOf(file.signName), Caption::kWaring);
+  } else if (ReplyStatus(reply_) != 0) {
+    done.end = FileEnd::kDeleteRefused;
+    done.status = ReplyStatus(reply_);
+  } else {
+    done.end = FileEnd::kDeleted;
+  }
 }
 
 // Step 3 for one file. False when the run ends with it.
@@ -141,111 +262,30 @@ bool Run::CopyFile(const DownloadFile& file, DownloadFolder& folder) {
   out_.outcomes.emplace_back();
   FileOutcome& done = out_.outcomes.back();
   observer_.OnFileStarted(file);
-  LocalFileError error;
-  std::optional<PartFile> part = folder.CreatePart(file.localName, error);
-  if (!part) {
-    LocalFailed(error, done);
-    observer_.OnFileDone(file, done);
-    return false;
-  }
-  done.savedAs = part->TempName();
-
-  std::uint32_t offset = 0;
-  std::uint32_t remaining = file.size;
-  int stretches = 0;
-  while (remaining > 0) {
-    if (stretches > 0 && Cancelled()) {
-      done.end = FileEnd::kCancelled;
-      observer_.OnFileDone(file, done);
-      EndCancelled();
-      return false;
-    }
-    const std::uint32_t count = FileStretchCount(remaining);
-    const LinkResult result = sender_.Send(
-        FileReadRequest(file.signName, offset, static_cast<std::uint16_t>(count)), reply_);
-    offset += count;
-    remaining -= count;
-    // A refused stretch is a failed one: its body is no part of the file.
-    if (result != kLinkOk || ReplyStatus(reply_) != 0) {
-      done.end = FileEnd::kReadFailed;
-      done.result = result;
-      done.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
-      out_.end = DownloadEnd::kReadFailed;
-      out_.result = result;
-      out_.status = done.status;
-      observer_.OnFileDone(file, done);
-      Say(kFileReadErrorText, Caption::kWaring);
-      Say(ReadFailureText(offset, count, stretches, ShownNameOf(file.signName)), Caption::kEcho);
-      return false;
-    }
-    if (!part->Write(reply_ + kReplyHeaderSize, count, error)) {
-      LocalFailed(error, done);
-      observer_.OnFileDone(file, done);
-      return false;
-    }
-    ++stretches;
-    done.bytesWritten = offset;
-    out_.bytesWritten += count;
-    observer_.OnStretchWritten(file, offset, FilePercent(offset, file.size));
-  }
-  if (file.size == 0) observer_.OnStretchWritten(file, 0, FilePercent(0, 0));
-  Pause();
-
-  const std::optional<std::string> savedAs = part->Finish(error);
-  if (!savedAs) {
-    LocalFailed(error, done);
-    observer_.OnFileDone(file, done);
-    return false;
-  }
-  done.savedAs = *savedAs;
-  if (options_.keepOnSign) {
-    done.end = FileEnd::kKept;
-  } else {
-    const LinkResult result = sender_.Send(FileDeleteRequest(file.signName), reply_);
-    if (result != kLinkOk) {
-      done.end = FileEnd::kDeleteFailed;
-      done.result = result;
-      Say(kDeleteErrorText + ShownNameOf(file.signName), Caption::kWaring);
-    } else if (ReplyStatus(reply_) != 0) {
-      done.end = FileEnd::kDeleteRefused;
-      done.status = ReplyStatus(reply_);
-    } else {
-      done.end = FileEnd::kDeleted;
-    }
-  }
+  const bool copied = Copy(file, folder, done);
+  if (copied) DeleteOnSign(file, done);
   observer_.OnFileDone(file, done);
+  if (!copied) return false;
   observer_.OnTotalProgress(static_cast<int>((file.index * 100) / file.count));
   Pause();
   return true;
 }
 
-DownloadOutcome Run::Go() {
-  LocalFileError error;
-  std::optional<DownloadFolder> folder = DownloadFolder::Open(options_.folder, error);
-  if (!folder) {
-    out_.end = DownloadEnd::kFolderFailed;
-    out_.localError = error;
-    Say(LocalFailureText(error), Caption::kWaring);
-    return out_;
-  }
+void Run::Download(DownloadFolder& folder) {
   if (Cancelled()) {
     EndCancelled();
-    return out_;
+    return;
   }
-  if (!ReadList()) {
-    if (out_.end == DownloadEnd::kNoData) {
-      if (std::string notes = DownloadNotesText(out_); !notes.empty()) Say(notes, Caption::kEcho);
-    }
-    return out_;
-  }
+  if (options_.record) out_.identity = ReadSignIdentity(sender_);
+  if (!ReadList()) return;
   observer_.OnListed(out_.files, out_.skipped);
   observer_.OnTotalProgress(0);
   for (const DownloadFile& file : out_.files) {
     if (file.index > 0 && Cancelled()) {
       EndCancelled();
-      return out_;
+      return;
     }
-    if (!CopyFile(file, *folder)) return out_;
+    if (!CopyFile(file, folder)) return;
   }
   out_.end = DownloadEnd::kDone;
   const std::string notes = DownloadNotesText(out_);
@@ -254,11 +294,35 @@ DownloadOutcome Run::Go() {
   if (last == FileEnd::kDeleted || last == FileEnd::kKept) {
     observer_.OnTotalProgress(100);
     Pause();
-    Say(notes.empty() ? std::string(kDownloadOkText) : kDownloadOkText + ("\n\n" + notes),
+    End(notes.empty() ? std::string(kDownloadOkText) : kDownloadOkText + ("\n\n" + notes),
         Caption::kEcho);
   } else if (!notes.empty()) {
-    Say(notes, Caption::kEcho);
+    End(notes, Caption::kEcho);
   }
+}
+
+// The messages that ended the run; the last one names the partial copy and the record.
+void Run::SayClosing() {
+  const std::string detail = ClosingDetail(out_);
+  if (out_.closing.empty() && !detail.empty()) out_.closing.push_back({"", Caption::kEcho, {}});
+  if (!out_.closing.empty()) out_.closing.back().detail = detail;
+  for (const DownloadMessage& message : out_.closing) observer_.OnMessage(message);
+}
+
+DownloadOutcome Run::Go() {
+  out_.started = std::chrono::system_clock::now();
+  LocalFileError error;
+  std::optional<DownloadFolder> folder = DownloadFolder::Open(options_.folder, error);
+  if (!folder) {
+    out_.end = DownloadEnd::kFolderFailed;
+    out_.localError = error;
+    Say(LocalFailureText(error), Caption::kWaring);
+    return out_;
+  }
+  Download(*folder);
+  out_.ended = std::chrono::system_clock::now();
+  if (options_.record) out_.record = WriteRecord(*folder, out_, options_);
+  SayClosing();
   return out_;
 }
 

@@ -3,6 +3,8 @@
 // folder and deleted on the sign once its copy is safely on the disk.
 //
 // Steps, in order:
+//   0. identity    "RF" and "RBT", once each: which sign, and how its clock stands; a sign that
+//                  does not answer them is downloaded all the same.
 //   1. list size   "FLA"; a failure or a nonzero status ends the run ("Data DownLoad Error!").
 //   2. the list    read as the file "\DirList.Tmp" in stretches of 500 bytes (the last up to
 //                  512); a failure ends the run, a nonzero status keeps the entries so far.
@@ -15,6 +17,10 @@
 // Cancel is asked before every request of the list and every stretch: it ends the run between
 // stretches, leaving the file being read on the sign and its partial copy under its temporary
 // name. Everything is reported through DownloadObserver, on the thread that runs the download.
+//
+// However it ends (once the folder is open), the run leaves its record in the folder
+// (sign/DownloadRecord.h): the checksums of the files it copied and what it saw. The messages
+// that end the run come after the record is written, the last one naming it.
 
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +31,7 @@
 
 #include "link/Bytes.h"
 #include "sign/DownloadFolder.h"
+#include "sign/SignIdentity.h"
 #include "sign/SignRequest.h"
 
 namespace kestro {
@@ -51,11 +58,14 @@ struct FileOutcome {
   FileEnd end = FileEnd::kDeleted;
   std::string savedAs;  // the copy's local name (its temporary name when incomplete)
   std::uint32_t bytesWritten = 0;
+  std::string sha256;           // of the bytes as written, once the copy is complete
   LinkResult result = kLinkOk;  // the link failure of a read or delete
   std::uint8_t status = 0;      // the nonzero status of a refused read or delete
 };
 
 bool IsCopied(FileEnd end);
+// The copy stopped part way: what arrived stays under its temporary name.
+bool LeftPartial(const FileOutcome& outcome);
 
 enum class DownloadEnd {
   kDone,            // every file of the download copied (see each file for its delete)
@@ -68,6 +78,21 @@ enum class DownloadEnd {
   kCancelled,
 };
 
+struct DownloadMessage {
+  enum class Caption { kEcho, kWaring };
+  std::string text;
+  Caption caption = Caption::kEcho;
+  std::string detail;  // said under the text: a partial copy left behind, the record
+};
+
+// The record's two files as they stand in the folder, or why they could not be written.
+struct RecordFiles {
+  std::string sha256Name;  // "kestro-download-20261217T091500Z.sha256"
+  std::string jsonName;    // "kestro-download-20261217T091500Z.json"
+  std::optional<LocalFileError> error;
+  bool Written() const { return !error && !jsonName.empty(); }
+};
+
 struct DownloadOutcome {
   DownloadEnd end = DownloadEnd::kDone;
   LinkResult result = kLinkOk;  // the link failure that ended the run, when one did
@@ -75,19 +100,22 @@ struct DownloadOutcome {
   std::optional<LocalFileError> localError;
   bool listCut = false;               // a list read was refused: the entries before it were used
   std::vector<std::string> skipped;   // data files whose names cannot be local file names
+  std::vector<Bytes> skippedNames;    // the same, as the sign listed them
+  std::vector<Bytes> otherNames;      // listed names that are no data files (not "...CSV")
   std::vector<DownloadFile> files;    // the download, in list order
   std::vector<FileOutcome> outcomes;  // one per file started, in order
   std::uint64_t bytesWritten = 0;
+  SignIdentity identity;                 // what "RF" and "RBT" brought
+  SystemTime started{};                  // when the run began
+  SystemTime ended{};                    // when its last request was answered
+  std::vector<DownloadMessage> closing;  // the messages that ended the run, as said
+  std::optional<RecordFiles> record;     // none when no record was written (see options)
 
   std::size_t FilesCopied() const;
+  // The temporary names of the partial copies left behind (at most one: the run ends there).
+  std::vector<std::string> PartialCopies() const;
   // Copied, and deleted or kept on request, every one of them; nothing skipped.
   bool Complete() const;
-};
-
-struct DownloadMessage {
-  enum class Caption { kEcho, kWaring };
-  std::string text;
-  Caption caption = Caption::kEcho;
 };
 
 class DownloadObserver {
@@ -108,9 +136,19 @@ class DownloadObserver {
   virtual void OnMessage(const DownloadMessage& /*message*/) {}
 };
 
+// Who ran the download and over which link, for the record.
+struct RecordLink {
+  std::string kind;     // "tcp", "serial", "bluetooth"
+  std::string address;  // "192.168.2.1:8000", "/dev/ttyUSB0", "00:12:6F:0A:BC:DE"
+};
+
 struct DownloadOptions {
   std::filesystem::path folder;
   bool keepOnSign = false;
+  std::string program = "kestro";  // the record names it with the version
+  RecordLink link;
+  // false: no "RF" and "RBT" and no record, the download alone (to measure what they cost).
+  bool record = true;
   std::function<bool()> cancelled;  // none: never cancelled
   std::function<void()> pause;      // none: kProgressPause on this thread
 };

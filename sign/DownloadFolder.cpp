@@ -36,6 +36,29 @@ int RenameNoReplace(int folderFd, const std::string& from, const std::string& to
   return errno;
 }
 
+// Removes name when it is a regular file (this download's own earlier copy); true when the name
+// is free now, false when something else (a folder, a link) holds it.
+bool RemoveRegular(int folderFd, const std::string& name) {
+  struct stat entry {};
+  if (::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return true;
+  if (!S_ISREG(entry.st_mode)) return false;
+  return ::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+// All of the bytes, or the system's reason.
+int WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string NumberedName(const std::string& name, int number) {
@@ -70,6 +93,7 @@ std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
   const std::string base = localName + kPartSuffix;
   for (int number = 0; number < kMaxNumber; ++number) {
     const std::string name = NumberedName(base, number);
+    if (!RemoveRegular(fd_, name)) continue;
     const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return PartFile(*this, fd_, fd, localName, name);
     if (errno != EEXIST) {
@@ -81,12 +105,55 @@ std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
   return std::nullopt;
 }
 
+bool DownloadFolder::Holds(const std::string& name) const {
+  struct stat entry {};
+  return ::fstatat(fd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool DownloadFolder::SaveNew(const std::string& name, const std::string& content,
+                             LocalFileError& error, bool& taken) {
+  taken = false;
+  const std::string temp = name + ".tmp";
+  if (!RemoveRegular(fd_, temp)) {
+    error = {(path_ / temp).string(), "in the way (not a regular file)"};
+    return false;
+  }
+  const int fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = {(path_ / temp).string(), Reason(errno)};
+    return false;
+  }
+  const auto fail = [&](int failure, const std::string& what) {
+    ::unlinkat(fd_, temp.c_str(), 0);
+    error = {(path_ / what).string(), Reason(failure)};
+    return false;
+  };
+  const int written =
+      WriteAll(fd, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+  if (written != 0 || ::fsync(fd) != 0) {
+    const int failure = written != 0 ? written : errno;
+    ::close(fd);
+    return fail(failure, temp);
+  }
+  if (::close(fd) != 0 && errno != EINTR) return fail(errno, temp);
+  if (const int failure = RenameNoReplace(fd_, temp, name); failure != 0) {
+    taken = failure == EEXIST;
+    return fail(failure, name);
+  }
+  if (::fsync(fd_) != 0 && errno != EINVAL) {
+    error = {path_.string(), Reason(errno)};
+    return false;
+  }
+  return true;
+}
+
 PartFile::PartFile(PartFile&& other) noexcept
     : folder_(other.folder_),
       folderFd_(other.folderFd_),
       fd_(other.fd_),
       localName_(std::move(other.localName_)),
-      tempName_(std::move(other.tempName_)) {
+      tempName_(std::move(other.tempName_)),
+      hash_(std::move(other.hash_)) {
   other.fd_ = -1;
 }
 
@@ -99,16 +166,11 @@ std::string PartFile::PathOf(const std::string& name) const {
 }
 
 bool PartFile::Write(const std::uint8_t* bytes, std::size_t length, LocalFileError& error) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd_, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      error = {PathOf(tempName_), Reason(errno)};
-      return false;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+  if (const int failure = WriteAll(fd_, bytes, length); failure != 0) {
+    error = {PathOf(tempName_), Reason(failure)};
+    return false;
   }
+  hash_.Update(bytes, length);
   return true;
 }
 

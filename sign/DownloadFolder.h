@@ -2,13 +2,17 @@
 // Where the download writes: the chosen folder, held open, and the files made in it. A copy is
 // written under a temporary name and given its real name only once it is complete and on the
 // disk, so the folder never holds a half file under a real name, and an earlier file of the
-// same name is never replaced (the copy takes the next free name, DAT00001-1.CSV).
+// same name is never replaced (the copy takes the next free name, DAT00001-1.CSV). The partial
+// copy a failed or cancelled attempt left ("NAME.part") is this download's own: the file is still
+// on the sign, so the next attempt at NAME writes over it instead of adding NAME-1.part.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "sign/Sha256.h"
 
 namespace kestro {
 
@@ -35,9 +39,19 @@ class DownloadFolder {
 
   const std::filesystem::path& Path() const { return path_; }
 
-  // A new, empty file for the copy of localName (a plain name, no separator): the first free of
-  // "NAME.part", "NAME-1.part", ... Never opens an existing file.
+  // A new, empty file for the copy of localName (a plain name, no separator): "NAME.part", an
+  // earlier partial copy of that name removed first. Only when NAME.part is no regular file
+  // (a folder, a link) the first of "NAME-1.part", ... that is free or a regular file.
   std::optional<PartFile> CreatePart(const std::string& localName, LocalFileError& error);
+
+  // A whole small file under a name not taken yet: written under a temporary name, flushed,
+  // renamed without replacing anything, the folder flushed. False with error set on failure;
+  // taken is set when the name was taken (nothing is left behind then).
+  bool SaveNew(const std::string& name, const std::string& content, LocalFileError& error,
+               bool& taken);
+
+  // True when the folder holds an entry of that name (of any kind).
+  bool Holds(const std::string& name) const;
 
  private:
   DownloadFolder(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
@@ -54,6 +68,8 @@ class PartFile {
   ~PartFile();
 
   const std::string& TempName() const { return tempName_; }
+  // The SHA-256 of every byte written so far, as written.
+  std::string Sha256Hex() const { return hash_.Hex(); }
 
   // Appends all of the bytes, or fails with the system's reason (no space, file too large, ...).
   bool Write(const std::uint8_t* bytes, std::size_t length, LocalFileError& error);
@@ -80,6 +96,7 @@ class PartFile {
   int fd_;
   std::string localName_;
   std::string tempName_;
+  Sha256 hash_;
 };
 
 }  // namespace kestro

@@ -25,6 +25,7 @@
 #include "pages/communication/PageDownload.h"
 #include "pages/communication/PageReport.h"
 #include "pages/communication/PageSettingsFile.h"
+#include "sign/DownloadRecord.h"
 #include "pages/communication/PortListBox.h"
 #include "pages/communication/SettingsFilePath.h"
 #include "pages/communication/SheetConfigRead.h"
@@ -247,6 +248,7 @@ void CCommunication::OnConnection() {
     return;
   }
   Sheet()->InstallLink(Connect(*description));
+  download_->SetRecordLink(RecordLinkOf(*description));
   SaveLinkSettings();
 }
 

@@ -23,6 +23,7 @@
 #include "pages/communication/CommunicationTexts.h"
 #include "pages/communication/HostType.h"
 #include "shell/SheetPage.h"
+#include "sign/Download.h"
 
 namespace Ui {
 class Dialog133;

@@ -54,7 +54,8 @@ class WindowReports : public DownloadObserver {
   void OnMessage(const DownloadMessage& message) override {
     OnWindow([this, message] {
       messages_.ShowMessage(owner_, QString::fromStdString(message.text),
-                            QString::fromLatin1(CaptionOf(message)));
+                            QString::fromLatin1(CaptionOf(message)),
+                            QString::fromStdString(message.detail));
     });
   }
 
@@ -134,6 +135,8 @@ void PageDownload::OnDownLoad() {
   WindowReports reports(*this, &page_, sheet.Messages(), w_);
   DownloadOptions options;
   options.folder = folder.toStdString();
+  options.program = sheet.Title().toStdString();
+  options.link = recordLink_;
   options.cancelled = [this] { return cancelled_.load(); };
   BusyExceptions except;
   except.window = page_.window();

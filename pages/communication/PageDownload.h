@@ -4,10 +4,13 @@
 // worker thread while the window repaints, turns its reports into the two progress bars and the
 // message boxes, and offers Cancel, the one control that takes input while it runs. Closing the
 // window meanwhile asks first; if the user goes on, the download stops after the stretch in
-// flight and the window closes then.
+// flight and the window closes then. The last message box names the download's record and any
+// partial copy left behind, under its text.
 
 #include <QObject>
 #include <atomic>
+
+#include "sign/Download.h"
 
 class QLabel;
 class QLineEdit;
@@ -42,6 +45,9 @@ class PageDownload : public QObject {
 
   bool Running() const { return running_; }
 
+  // The link a Connection made, for the download record.
+  void SetRecordLink(RecordLink link) { recordLink_ = std::move(link); }
+
  private:
   void ShowProgress(bool shown);
   void OnCloseWhileRunning();
@@ -51,6 +57,7 @@ class PageDownload : public QObject {
   bool running_ = false;
   bool closeAfter_ = false;
   std::atomic<bool> cancelled_{false};
+  RecordLink recordLink_;
 };
 
 }  // namespace kestro

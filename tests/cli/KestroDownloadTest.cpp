@@ -31,6 +31,15 @@ bool Holds(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// The folder's files but the download's record.
+std::size_t DataFiles(const fs::path& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    count += !entry.path().filename().string().starts_with("kestro-download-");
+  }
+  return count;
+}
+
 class KestroDownload : public ::testing::Test {
  protected:
   // The sign's files go into its data folder before it starts.
@@ -197,6 +206,9 @@ TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
   EXPECT_EQ(part,
             Bytes(originals_["DAT00001.CSV"].begin(), originals_["DAT00001.CSV"].begin() + 512));
   EXPECT_TRUE(OnSign("DAT00001.CSV"));
+  EXPECT_TRUE(Holds(run.out, "partial copy left: " + (out_ / "DAT00001.CSV.part").string() +
+                                 " (the file is still on the sign)\n"))
+      << run.out;
 }
 
 // The downloading process may write files of at most two blocks (1 or 2 KiB, as the shell
@@ -253,7 +265,7 @@ TEST_F(KestroDownload, LateAnswersNeverStandInForALaterStretch) {
     ExpectCopied("DAT00002.CSV");
     EXPECT_FALSE(OnSign("DAT00001.CSV"));
     EXPECT_FALSE(OnSign("DAT00002.CSV"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(out_.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(DataFiles(out_.Path()), 2u);
     EXPECT_EQ(ReadsReceived(*sim_),
               (std::vector<std::string>{"\\DirList.Tmp@0", "\\DirList.Tmp@0", "DAT00001.CSV@0",
                                         "DAT00001.CSV@0", "DAT00001.CSV@512", "DAT00001.CSV@1024",

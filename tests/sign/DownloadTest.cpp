@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sign/Download.h"
+#include "sign/DownloadRecord.h"
 #include "sign/DownloadTexts.h"
 #include "tests/sign/InProcessSign.h"
 #include "tests/support/FileContent.h"
@@ -19,9 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The folder's files but the download's record (its own tests read that).
 std::vector<std::string> FolderNames(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (!name.starts_with(kRecordPrefix)) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -460,6 +465,7 @@ class ListedNamesSign : public RequestSender {
   LinkResult Send(const SignRequest& request, std::uint8_t* reply) override {
     const auto fields = ParseCommandPayload(request.payload);
     Bytes body;
+    if (fields->command == "RF" || fields->command == "RBT") return kLinkNoReply;
     if (fields->command == "FLA") {
       body.resize(4);
       WriteLe32(body.data(), static_cast<std::uint32_t>(files.size() * 20));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "shell/ShellStrings.h"
 #include "tests/pages/support/SimSheetFixture.h"
@@ -142,6 +143,17 @@ TEST_F(DownloadPage, ThreeFilesMoveTheBarsAndEndWithOk) {
     EXPECT_FALSE(OnSign(name));
   }
   EXPECT_TRUE(OnSign("LOG.TXT"));
+  // The closing box names the record, which names this program and the link.
+  const std::string detail = messages_.messages.back().detail.toStdString();
+  ASSERT_TRUE(detail.starts_with("Record: kestro-download-")) << detail;
+  const std::string jsonName = detail.substr(8, detail.find(" and ") - 8);
+  std::ifstream in(out_ / jsonName);
+  const auto record = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(record.is_discarded()) << jsonName;
+  EXPECT_EQ(record["program"], "KestroSetup");
+  EXPECT_EQ(record["link"]["kind"], "tcp");
+  EXPECT_EQ(record["link"]["address"], "127.0.0.1:" + std::to_string(sim_->Port()));
+  EXPECT_EQ(record["files"].size(), 3u);
 }
 
 TEST_F(DownloadPage, AFailedStretchShowsBothMessagesAndKeepsTheFileOnTheSign) {
@@ -155,6 +167,13 @@ TEST_F(DownloadPage, AFailedStretchShowsBothMessagesAndKeepsTheFileOnTheSign) {
   EXPECT_EQ(ReadLocalFile(out_ / "DAT00001.CSV.part").size(), 512u);
   EXPECT_FALSE(Sent("FD"));
   EXPECT_TRUE(ProgressHidden());
+  // Under the last box: the partial copy left behind and the record.
+  const std::string detail = messages_.messages.back().detail.toStdString();
+  EXPECT_NE(
+      detail.find("A partial copy stays in DAT00001.CSV.part; the file is still on the sign."),
+      std::string::npos)
+      << detail;
+  EXPECT_NE(detail.find("Record: kestro-download-"), std::string::npos) << detail;
 }
 
 // Cancel is pressed as the bar shows the first stretch of the second file; a click on
@@ -180,7 +199,7 @@ TEST_F(DownloadPage, CancelIsTheOneControlThatTakesInputWhileItRuns) {
   EXPECT_TRUE(OnSign("DAT00003.CSV"));
   // The bars follow the download step by step: no second stretch was asked for yet.
   EXPECT_EQ(ReadLocalFile(out_ / "DAT00002.CSV.part").size(), 512u);
-  EXPECT_FALSE(Sent("RF"));
+  EXPECT_FALSE(Sent("RW"));  // the download reads "RF" itself; "Read  Config" would go on
   EXPECT_TRUE(ProgressHidden());
 }
 
