@@ -12,7 +12,7 @@ const char* const kExitStatusHelp =
     "  0  done\n"
     "  1  the sign did not answer as expected, or refused (the line says which: Error 0X..)\n"
     "  2  bad arguments, or a port or host that cannot be opened\n"
-    "  3  config diff: the sign differs from the file";
+    "  3  config diff: the sign differs from the file; verify: a file is missing or changed";
 
 namespace {
 

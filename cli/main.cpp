@@ -19,6 +19,7 @@
 #include "cli/SetBaseCommands.h"
 #include "cli/SetRadarCommand.h"
 #include "cli/TestCommand.h"
+#include "cli/VerifyCommand.h"
 #include "link/Socket.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
       "  kestro --tcp 192.168.2.1 test photo               print the photo sensor's reading\n"
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro report traffic --out traffic/report.html     the traffic report of those files\n"
+      "  kestro verify traffic                             check the copies against their records\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request\n"
       "  kestro --tcp 192.168.2.1 config save sign.json      save the sign's settings to a file\n"
       "  kestro --tcp 192.168.2.1 config apply sign.json     apply a file, with backup and "
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   commands.push_back(AddPortsCommand(app));
   commands.push_back(AddReportCommand(app));
   for (Command& command : AddConfigCommands(app, connection)) commands.push_back(command);
+  commands.push_back(AddVerifyCommand(app));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

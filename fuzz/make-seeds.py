@@ -195,6 +195,38 @@ def traffic_csv_seeds():
     write(t, "record", bytes([1]) + b"{\"factory\": {\"hex\": \"" +
           FACTORY.hex(" ").upper().encode() + b"\"}, \"clockDifferenceSeconds\": -3.5}")
 
+def record_seeds():
+    t = "record_check_fuzz"
+    abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"
+    empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"
+    record = {
+        "program": "kestro", "version": "1.0.5",
+        "link": {"kind": "tcp", "address": "127.0.0.1:8000"},
+        "started": "2026-12-17T09:15:00.123Z", "ended": "2026-12-17T09:15:02.456Z",
+        "outcome": "failed", "reason": "Read Config Error", "error": None,
+        "factory": {"hex": "02 02 63 01 00 02 00 00 2C 01 84 03 01 00 05 00 31 32 33 34 00 00",
+                    "deviceType": 2},
+        "factoryNotRead": None, "signClock": "2026-12-17T10:15:00", "signClockNotRead": None,
+        "clockDifferenceSeconds": 3600, "computerClockUtc": "2026-12-17T09:15:00.200Z",
+        "computerClockLocal": "2026-12-17T09:15:00",
+        "files": [
+            {"nameOnSign": "DAT00001.CSV", "localName": "DAT00001.CSV", "size": 3,
+             "sha256": abc, "deletedOnSign": True, "delete": "deleted"},
+            {"nameOnSign": "CAF\u00e9.CSV", "nameOnSignHex": "43 41 46 E9 2E 43 53 56",
+             "localName": "CAF\u00e9-1.CSV", "size": 0, "sha256": empty, "deletedOnSign": False,
+             "delete": "refused: the sign answered with status 0x05"},
+        ],
+        "partial": [{"nameOnSign": "DAT00002.CSV", "localName": "DAT00002.CSV.part",
+                     "size": 2000, "bytesWritten": 512}],
+        "skipped": [{"nameOnSign": "LOG.TXT", "reason": "not a data file"}],
+        "listCut": False, "sha256File": "kestro-download-20261217T091500Z.sha256",
+    }
+    write(t, "record", (json.dumps(record, indent=2) + "\n").encode())
+    write(t, "record-no-files", json.dumps({"files": [], "partial": []}).encode())
+    write(t, "sha256", (abc + "  DAT00001.CSV\n" + empty + " *DAT00002-1.CSV\n").encode())
+    write(t, "sha256-escaped", ("\\" + abc + "  A\\\\B\\n.CSV\n").encode())
+    write(t, "sha256-upper-case", (abc.upper() + "  X.CSV").encode())
+
 
 def settings_seeds():
     t = "settings_file_fuzz"
@@ -237,3 +269,4 @@ if __name__ == "__main__":
     state_seeds()
     serial_port_info_seeds()
     traffic_csv_seeds()
+    record_seeds()
