@@ -2,11 +2,14 @@
 // TCP (the readiness wait and the fixed schedule) and on a pseudo-terminal paced at 57600 baud
 // 8E1. Each run is printed with its bytes/s and its share of the link's limit: on TCP what the
 // fixed schedule allows (the reply delay once per exchange), on serial what the wire carries
-// (11 bits a byte, every reply with its 5 framing bytes).
+// (11 bits a byte, every reply with its 5 framing bytes). On serial the download runs twice,
+// with its record (the "RF" and "RBT" reads, the SHA-256 of every stretch, the two record files)
+// and without, and the ratio of the two is printed; then the hashing alone, in ms per MiB.
 //
 //   build/bench/download_bench [BYTES] [SERIAL_BYTES]     (default 1048576 for both)
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "sign/FileCommands.h"
 #include "sign/FileList.h"
 #include "sign/LinkSender.h"
+#include "sign/Sha256.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro::bench {
@@ -69,17 +73,18 @@ std::string ReadAll(const fs::path& path) {
 // One download over the link: the file put on the sign, copied and deleted, the copy compared.
 class DownloadRun {
  public:
-  DownloadRun(const test::TempFolder& sign, std::string content)
-      : sign_(sign), content_(std::move(content)) {}
+  DownloadRun(const test::TempFolder& sign, std::string content, bool record = true)
+      : sign_(sign), content_(std::move(content)), record_(record) {}
 
   bool operator()(BenchLink& link) {
     std::error_code ec;
-    fs::remove(out_ / kFileName, ec);
+    for (const auto& entry : fs::directory_iterator(out_.Path(), ec)) fs::remove(entry.path(), ec);
     sign_.Write(kFileName, content_);
     LinkSender sender(*link.link);
     DownloadObserver quiet;
     DownloadOptions options;
     options.folder = out_.Path();
+    options.record = record_;
     const DownloadOutcome outcome = RunDownload(sender, quiet, options);
     if (!outcome.Complete() || outcome.files.size() != 1) {
       std::fprintf(stderr, "bench: the download did not complete\n");
@@ -95,6 +100,7 @@ class DownloadRun {
  private:
   const test::TempFolder& sign_;
   std::string content_;
+  bool record_;
   test::TempFolder out_{"download-bench-out"};
 };
 
@@ -140,15 +146,41 @@ bool RunSerial(const test::TempFolder& sign, std::size_t bytes) {
   }
   BenchLink link = OpenSerialLink(sim, kSerialDelayMs);
   if (!link) return false;
-  DownloadRun once(sign, Content(bytes));
   const Floor wire = SerialDownloadFloor(bytes);
-  Report({"serial 57600, delay " + std::to_string(kSerialDelayMs),
-          std::to_string(bytes) + "-byte download",
-          TimeRuns(
-              1, [&] { return once(link); }, false),
-          wire, bytes},
-         wire);
+  double ms[2] = {};
+  for (const bool record : {false, true}) {
+    DownloadRun once(sign, Content(bytes), record);
+    const Timing timing = TimeRuns(
+        1, [&] { return once(link); }, false);
+    Report({"serial 57600, delay " + std::to_string(kSerialDelayMs) +
+                (record ? ", record" : ", no record"),
+            std::to_string(bytes) + "-byte download", timing, wire, bytes},
+           wire);
+    if (!timing.ok) return false;
+    ms[record] = timing.medianMs;
+  }
+  std::printf("  serial: with the record %.0f ms, without %.0f ms, ratio %.4f\n", ms[1], ms[0],
+              ms[1] / ms[0]);
   return true;
+}
+
+// The SHA-256 as the download feeds it, one 512-byte stretch at a time.
+void ReportHashing() {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  constexpr int kRounds = 16;
+  const std::string content = Content(kMiB);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(content.data());
+  const auto start = std::chrono::steady_clock::now();
+  std::string digest;
+  for (int round = 0; round < kRounds; ++round) {
+    Sha256 hash;
+    for (std::size_t at = 0; at < kMiB; at += kFileStretch) hash.Update(bytes + at, kFileStretch);
+    digest = hash.Hex();
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("  sha256 in 512-byte stretches: %.2f ms per MiB (%s...)\n", ms / kRounds,
+              digest.substr(0, 8).c_str());
 }
 
 std::size_t SizeArgument(int argc, char** argv, int index) {
@@ -161,6 +193,7 @@ int Main(int argc, char** argv) {
   const std::size_t serialBytes = SizeArgument(argc, argv, 2);
   test::TempFolder sign("download-bench-sign");
   PrintHeader();
+  ReportHashing();
   if (!RunTcp(sign, tcpBytes)) return 1;
   if (!RunSerial(sign, serialBytes)) return 1;
   return 0;
