@@ -38,7 +38,8 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 // "2 records, 5 files: 4 hold, 1 missing or changed, 1 partial copy left behind".
 std::string SummaryText(const FolderCheck& check) {
   std::size_t partial = 0;
-  for (const RecordProblem& p : check.problems) partial += p.kind == RecordProblemKind::kPartialLeft;
+  for (const RecordProblem& p : check.problems)
+    partial += p.kind == RecordProblemKind::kPartialLeft;
   std::string text = Counted(check.records.size(), "record", "records") + ", " +
                      Counted(check.filesChecked, "file", "files") + ": " +
                      std::to_string(check.filesHolding) + " hold";

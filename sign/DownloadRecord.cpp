@@ -16,7 +16,8 @@ using Json = nlohmann::ordered_json;
 constexpr int kMaxStems = 1000;
 
 bool PlainAscii(const Bytes& name) {
-  return std::all_of(name.begin(), name.end(), [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; });
+  return std::all_of(name.begin(), name.end(),
+                     [](std::uint8_t b) { return b >= 0x20 && b < 0x7F; });
 }
 
 // The name as text, and its bytes in hex when the text alone does not say them.
@@ -204,12 +205,12 @@ RecordFiles WriteRecord(DownloadFolder& folder, const DownloadOutcome& outcome,
 std::string ClosingDetail(const DownloadOutcome& outcome) {
   std::string detail;
   for (const std::string& part : outcome.PartialCopies()) {
-    detail += "A partial copy stays in " + part + "; the file is still on the sign.\n";
+    detail += "A partial copy stays in " + part + " (the file is still on the sign).\n";
   }
   if (!outcome.record) return detail;
   const RecordFiles& record = *outcome.record;
   if (record.Written()) {
-    detail += "Record: " + record.jsonName + " and " + record.sha256Name;
+    detail += "Record: " + record.jsonName + ", " + kRecordSha256Extension;
   } else if (record.error) {
     detail += "The download record could not be written: cannot write " + record.error->path +
               ": " + record.error->reason;

@@ -46,7 +46,7 @@ RecordFiles WriteRecord(DownloadFolder& folder, const DownloadOutcome& outcome,
                         const DownloadOptions& options);
 
 // What the last message of a run says under its text: the partial copy left behind and the
-// record ("Record: kestro-download-20261217T091500Z.json and .sha256").
+// record ("Record: kestro-download-20261217T091500Z.json, .sha256").
 std::string ClosingDetail(const DownloadOutcome& outcome);
 
 }  // namespace kestro

@@ -20,8 +20,9 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return text;
 }
 
@@ -212,7 +213,8 @@ FolderCheck Checker::Run() {
       out_.records.push_back(name);
       CheckJson(name);
     } else if (name.ends_with(kRecordSha256Extension)) {
-      const std::string stem = name.substr(0, name.size() - std::string_view(kRecordSha256Extension).size());
+      const std::string stem =
+          name.substr(0, name.size() - std::string_view(kRecordSha256Extension).size());
       if (all.contains(stem + kRecordJsonExtension)) continue;  // read with its .json
       out_.records.push_back(name);
       CheckSha256Only(name);
@@ -224,8 +226,8 @@ FolderCheck Checker::Run() {
 }  // namespace
 
 bool IsPlainLocalName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." &&
-         name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
 }
 
 std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& error) {

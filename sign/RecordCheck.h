@@ -35,8 +35,7 @@ struct ParsedRecord {
 std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& error);
 
 // The lines of a .sha256 (coreutils' format, with its escape for a backslash or a line end).
-std::optional<std::vector<RecordedFile>> ParseSha256List(std::string_view text,
-                                                         std::string& error);
+std::optional<std::vector<RecordedFile>> ParseSha256List(std::string_view text, std::string& error);
 
 // No separator, not empty, not "." or "..": a name that stays in the folder.
 bool IsPlainLocalName(std::string_view name);

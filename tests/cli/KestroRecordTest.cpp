@@ -64,8 +64,8 @@ class KestroRecord : public ::testing::Test {
   }
   // coreutils' own check, run in the folder as a user would.
   test::ProgramRun Sha256sumCheck(const std::string& sums) {
-    return RunProgram("/bin/sh", {"-c", "cd \"$0\" && exec sha256sum -c \"$1\"",
-                                  out_.Path().string(), sums});
+    return RunProgram("/bin/sh",
+                      {"-c", "cd \"$0\" && exec sha256sum -c \"$1\"", out_.Path().string(), sums});
   }
   nlohmann::json Record() const {
     return nlohmann::json::parse(ReadText(out_ / OnlyNameEndingIn(out_.Path(), ".json")));

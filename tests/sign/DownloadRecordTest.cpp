@@ -229,8 +229,7 @@ TEST_F(Record, EveryEndLeavesARecordAndTheLastMessageNamesIt) {
   EXPECT_EQ(ReadText(folder / outcome.record->sha256Name), "");
   ASSERT_EQ(seen.messages.size(), 1u);
   EXPECT_EQ(seen.messages[0].text, "No Data!");
-  EXPECT_EQ(seen.messages[0].detail,
-            "Record: " + outcome.record->jsonName + " and " + outcome.record->sha256Name);
+  EXPECT_EQ(seen.messages[0].detail, "Record: " + outcome.record->jsonName + ", .sha256");
 }
 
 TEST_F(Record, SkippedNamesAreListedWithWhy) {

@@ -18,12 +18,12 @@ TEST(RecordCheck, Sha256LinesAsCoreutilsWritesThem) {
     std::string name;
   } cases[] = {
       {kAbc + "  DAT00001.CSV\n", true, "DAT00001.CSV"},
-      {kAbc + " *DAT00001.CSV", true, "DAT00001.CSV"},                 // binary mode, no line end
-      {"\\" + kAbc + "  A\\\\B\\n.CSV\n", true, "A\\B\n.CSV"},         // sha256sum's escape
-      {"\\" + kAbc + "  A\\x.CSV\n", false, ""},                       // no such escape
-      {kAbc + "  ../etc/passwd\n", false, ""},                         // leaves the folder
+      {kAbc + " *DAT00001.CSV", true, "DAT00001.CSV"},          // binary mode, no line end
+      {"\\" + kAbc + "  A\\\\B\\n.CSV\n", true, "A\\B\n.CSV"},  // sha256sum's escape
+      {"\\" + kAbc + "  A\\x.CSV\n", false, ""},                // no such escape
+      {kAbc + "  ../etc/passwd\n", false, ""},                  // leaves the folder
       {kAbc + "  ..\n", false, ""},
-      {kAbc.substr(1) + "   DAT00001.CSV\n", false, ""},               // 63 digits
+      {kAbc.substr(1) + "   DAT00001.CSV\n", false, ""},  // 63 digits
       {kAbc + "\tDAT00001.CSV\n", false, ""},
       {"\n", false, ""},
   };

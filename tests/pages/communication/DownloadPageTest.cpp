@@ -146,7 +146,7 @@ TEST_F(DownloadPage, ThreeFilesMoveTheBarsAndEndWithOk) {
   // The closing box names the record, which names this program and the link.
   const std::string detail = messages_.messages.back().detail.toStdString();
   ASSERT_TRUE(detail.starts_with("Record: kestro-download-")) << detail;
-  const std::string jsonName = detail.substr(8, detail.find(" and ") - 8);
+  const std::string jsonName = detail.substr(8, detail.find(", ") - 8);
   std::ifstream in(out_ / jsonName);
   const auto record = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(record.is_discarded()) << jsonName;
@@ -170,7 +170,7 @@ TEST_F(DownloadPage, AFailedStretchShowsBothMessagesAndKeepsTheFileOnTheSign) {
   // Under the last box: the partial copy left behind and the record.
   const std::string detail = messages_.messages.back().detail.toStdString();
   EXPECT_NE(
-      detail.find("A partial copy stays in DAT00001.CSV.part; the file is still on the sign."),
+      detail.find("A partial copy stays in DAT00001.CSV.part (the file is still on the sign)."),
       std::string::npos)
       << detail;
   EXPECT_NE(detail.find("Record: kestro-download-"), std::string::npos) << detail;
