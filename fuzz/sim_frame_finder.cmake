@@ -14,6 +14,7 @@ kestro_add_fuzzer(sim_frame_finder_fuzz
   ${PROJECT_SOURCE_DIR}/sim/SignSim.cpp
   ${PROJECT_SOURCE_DIR}/sim/SignState.cpp
   ${PROJECT_SOURCE_DIR}/sim/StateFile.cpp
+  ${PROJECT_SOURCE_DIR}/config/JsonNesting.cpp
   ${PROJECT_SOURCE_DIR}/link/CommandFrame.cpp
   ${PROJECT_SOURCE_DIR}/link/CommandPayload.cpp
   ${PROJECT_SOURCE_DIR}/link/ReplyFrame.cpp
