@@ -150,8 +150,7 @@ int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& c
   std::string error;
   const std::optional<LinkDescription> described = DescribeConnection(connection, error);
   const RecordLink link = described ? RecordLinkOf(*described) : RecordLink{};
-  return RunOnSign(connection,
-                   [&](RequestSender& sender) { return Download(sender, args, link); });
+  return RunOnSign(connection, [&](RequestSender& sender) { return Download(sender, args, link); });
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "pages/communication/SheetConfigRead.h"
 #include "shell/BusyRequest.h"
 #include "shell/CMainSheet.h"
+#include "sign/DownloadRecord.h"
 #include "ui_Dialog133.h"
 
 namespace kestro {

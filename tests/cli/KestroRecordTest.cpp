@@ -5,12 +5,12 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TempFolder.h"
@@ -29,8 +29,8 @@ bool Holds(const std::string& text, const std::string& part) {
 }
 
 std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const Bytes bytes = test::ReadLocalFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The one file of the folder whose name ends so.

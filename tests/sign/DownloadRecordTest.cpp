@@ -5,8 +5,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "sign/Download.h"
 #include "sign/DownloadRecord.h"
 #include "tests/sign/InProcessSign.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro::test {
@@ -32,15 +31,9 @@ Bytes Text(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
-Bytes Pattern(std::size_t size, std::uint8_t seed) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-  return bytes;
-}
-
 std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const Bytes bytes = ReadLocalFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<std::string> NamesEndingIn(const fs::path& folder, std::string_view end) {
@@ -191,9 +184,9 @@ TEST_F(Record, ACancelledOrFailedRunListsExactlyTheFilesCopied) {
     SCOPED_TRACE(c.what);
     TempFolder out;
     InProcessSign fresh;
-    fresh.files.Put("DAT00001.CSV", Pattern(100, 1));
-    fresh.files.Put("DAT00002.CSV", Pattern(2000, 2));
-    fresh.files.Put("DAT00003.CSV", Pattern(100, 3));
+    fresh.files.Put("DAT00001.CSV", ContentPattern(100, 1));
+    fresh.files.Put("DAT00002.CSV", ContentPattern(2000, 2));
+    fresh.files.Put("DAT00003.CSV", ContentPattern(100, 3));
     DownloadOptions options;
     options.folder = out.Path();
     options.pause = [] {};
@@ -274,7 +267,7 @@ TEST_F(Record, ClockDifferenceIsTheSignMinusLocalTime) {
 // did not make is never touched.
 TEST_F(Record, PartialCopiesDoNotPileUp) {
   folder.Write("X.CSV.part", "someone else's");
-  sign.files.Put("DAT00001.CSV", Pattern(2000, 1));
+  sign.files.Put("DAT00001.CSV", ContentPattern(2000, 1));
   const auto parts = [this] { return NamesEndingIn(folder.Path(), ".part"); };
   const std::vector<std::string> foreign{"X.CSV.part"};
   const std::vector<std::string> own{"DAT00001.CSV.part", "X.CSV.part"};
