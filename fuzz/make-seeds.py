@@ -195,6 +195,7 @@ def traffic_csv_seeds():
     write(t, "record", bytes([1]) + b"{\"factory\": {\"hex\": \"" +
           FACTORY.hex(" ").upper().encode() + b"\"}, \"clockDifferenceSeconds\": -3.5}")
 
+
 def record_seeds():
     t = "record_check_fuzz"
     abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"
