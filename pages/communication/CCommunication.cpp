@@ -25,7 +25,6 @@
 #include "pages/communication/PageDownload.h"
 #include "pages/communication/PageReport.h"
 #include "pages/communication/PageSettingsFile.h"
-#include "sign/DownloadRecord.h"
 #include "pages/communication/PortListBox.h"
 #include "pages/communication/SettingsFilePath.h"
 #include "pages/communication/SheetConfigRead.h"
