@@ -37,4 +37,14 @@ std::string LinkResultMeaning(LinkResult code) {
   }
 }
 
+std::string LinkFailureMeaning(LinkResult code, std::optional<std::uint8_t> status) {
+  std::string meaning = LinkResultMeaning(code);
+  if (status) {
+    char value[16];
+    std::snprintf(value, sizeof value, " (status 0x%02x)", static_cast<unsigned>(*status));
+    meaning += value;
+  }
+  return meaning;
+}
+
 }  // namespace kestro

@@ -3,6 +3,7 @@
 // settings pages show as "Error 0X%x".
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestro {
@@ -30,5 +31,9 @@ std::string LinkErrorText(LinkResult code);
 
 // One line saying what the code means, for the command-line tool.
 std::string LinkResultMeaning(LinkResult code);
+
+// The meaning, and for a refusal the sign's status value as well: "the sign answered with a
+// nonzero status (status 0x01)". The same words in the window and on the command line.
+std::string LinkFailureMeaning(LinkResult code, std::optional<std::uint8_t> status);
 
 }  // namespace kestro

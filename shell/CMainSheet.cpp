@@ -68,12 +68,12 @@ void CMainSheet::SetConfigBlock(const std::uint8_t* data, std::int32_t length, s
   blocksOfThisLink_ |= 1u << type;
 }
 
-void CMainSheet::ShowLinkError(LinkResult code) {
-  ShowMessage(QString::fromStdString(LinkErrorText(code)), LinkFailureDetail(code));
+void CMainSheet::ShowLinkError(LinkResult code, std::optional<std::uint8_t> status) {
+  ShowMessage(QString::fromStdString(LinkErrorText(code)), LinkFailureDetail(code, status));
 }
 
-QString CMainSheet::LinkFailureDetail(LinkResult code) const {
-  QString detail = QString::fromStdString(LinkResultMeaning(code));
+QString CMainSheet::LinkFailureDetail(LinkResult code, std::optional<std::uint8_t> status) const {
+  QString detail = QString::fromStdString(LinkFailureMeaning(code, status));
   detail[0] = detail[0].toUpper();
   detail += QLatin1Char('.');
   if (link_ == nullptr || !link_->IsOpen())
@@ -114,6 +114,12 @@ bool CMainSheet::SendSetting(const SignRequest& request, std::uint8_t* reply) {
   if (!result) return false;
   if (*result != kLinkOk) {
     ShowLinkError(*result);
+    return false;
+  }
+  // The sign answered, but a nonzero status says it did not carry the setting out.
+  const std::uint8_t status = ReplyStatus(reply != nullptr ? reply : own.data());
+  if (status != 0) {
+    ShowLinkError(kLinkNotAccepted, status);
     return false;
   }
   return true;

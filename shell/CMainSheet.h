@@ -45,9 +45,9 @@ class CMainSheet : public QTabWidget {
   void SetConfigBlock(const std::uint8_t* data, std::int32_t length, std::int32_t type);
 
   // "Error 0X46" for 70, in a message box owned by the sheet with the application's title;
-  // under it what the code means, and that nothing is connected when the link has no port or
-  // socket open.
-  void ShowLinkError(LinkResult code);
+  // under it what the code means (with the sign's status value for a refusal), and that
+  // nothing is connected when the link has no port or socket open.
+  void ShowLinkError(LinkResult code, std::optional<std::uint8_t> status = std::nullopt);
 
   const FactoryBlock& GetFactoryBlock() const { return factoryBlock_; }
   // True once all three blocks were stored since the current link was installed.
@@ -77,8 +77,10 @@ class CMainSheet : public QTabWidget {
                                         std::uint8_t* reply);
   std::optional<LinkResult> SendRequest(const SignRequest& request, std::uint8_t* reply);
 
-  // A settings page's "Setting" button: send, and show a nonzero result with ShowLinkError.
-  // True when the sign accepted. reply, when given, must hold request.replyLength bytes.
+  // A settings page's "Setting" (or "Test") button: send, and show a failure with
+  // ShowLinkError. A reply whose status byte is not 0 is the sign's refusal, shown as
+  // kLinkNotAccepted with that status. True when the sign accepted. reply, when given, must hold
+  // request.replyLength bytes.
   bool SendSetting(const SignRequest& request, std::uint8_t* reply = nullptr);
 
   // True while a request runs.
@@ -89,7 +91,8 @@ class CMainSheet : public QTabWidget {
   void ShowMessage(const QString& text, const QString& detail = QString());
   // What a failed request's message adds under its text: the code's meaning and, when the
   // current link has nothing open, that nothing is connected.
-  QString LinkFailureDetail(LinkResult code) const;
+  QString LinkFailureDetail(LinkResult code,
+                            std::optional<std::uint8_t> status = std::nullopt) const;
   MessageService& Messages() const { return messages_; }
   const QString& Title() const { return title_; }
 
