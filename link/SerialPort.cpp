@@ -1,11 +1,9 @@
 #include "link/SerialPort.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,20 +11,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/SerialPermission.h"
 #include "link/WaitClock.h"
 
 namespace kestro {
 namespace {
 
-// Unix98 pseudo-terminal slaves (/dev/pts/N) use these major numbers.
-constexpr unsigned kPtySlaveMajorFirst = 136;
-constexpr unsigned kPtySlaveMajorLast = 143;
-
 bool IsPseudoTerminal(int fd) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return false;
-  const unsigned m = major(st.st_rdev);
-  return m >= kPtySlaveMajorFirst && m <= kPtySlaveMajorLast;
+  return ::fstat(fd, &st) == 0 && IsPseudoTerminalDevice(st.st_rdev);
 }
 
 // The errors of a device that has gone: a closed pseudo-terminal master, an unplugged adapter.
@@ -51,20 +44,7 @@ std::string ErrnoText() {
   return std::strerror(errno);
 }
 
-std::string GroupOf(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (const group* owner = ::getgrgid(st.st_gid)) return owner->gr_name;
-  }
-  return "dialout";
-}
-
 }  // namespace
-
-std::string SerialPermissionAdvice(const std::string& group) {
-  return "only members of the group " + group + " may open it: sudo usermod -aG " + group +
-         " $USER, then log out and in again";
-}
 
 std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::string* reason) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -72,8 +52,10 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::string& path, std::strin
     const int error = errno;
     if (reason) {
       *reason = ErrnoText();
-      if (error == EACCES || error == EPERM)
-        *reason += "; " + SerialPermissionAdvice(GroupOf(path));
+      if (error == EACCES || error == EPERM) {
+        if (const auto access = DeviceAccessOf(path))
+          *reason += "; " + SerialPermissionAdvice(*access);
+      }
     }
     return nullptr;
   }

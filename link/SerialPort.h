@@ -21,17 +21,13 @@ inline constexpr std::chrono::milliseconds kReadTotalConstant{50};
 inline constexpr std::chrono::milliseconds kWriteTotalPerByte{2};
 inline constexpr std::chrono::milliseconds kWriteTotalConstant{100};
 
-// What to do when the system refused a serial device to this user: the device's group (usually
-// dialout) and how to join it. One clause, for after the system's reason.
-std::string SerialPermissionAdvice(const std::string& group);
-
 class SerialPort final : public SerialIo {
  public:
   // Opens the device for reading and writing, exclusively (TIOCEXCL; root is not kept out), and
   // applies the settings above. A pseudo-terminal refuses parity and DTR; it is opened anyway
   // with what it takes. A real port that does not take 57600 8E1 is refused. Nothing, with
   // reason set (e.g. "No such file or directory"), when the port cannot be opened; a refused
-  // permission carries SerialPermissionAdvice.
+  // permission carries SerialPermissionAdvice (link/SerialPermission.h).
   static std::unique_ptr<SerialPort> Open(const std::string& path, std::string* reason = nullptr);
 
   ~SerialPort() override;

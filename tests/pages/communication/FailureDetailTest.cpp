@@ -64,7 +64,7 @@ TEST(FailureDetailTest, SerialOpenSaysWhichDeviceAndWhy) {
       {"notASerialDevice", {plainFile}, {"Cannot open " + plainFile, "not a serial device"}},
       {"permissionDenied",
        {pty.SlavePath()},
-       {"Permission denied", "only members of the group", "usermod -aG"},
+       {"Permission denied", "only root may open it", "chmod u+rw " + pty.SlavePath()},
        root},
       {"noDeviceAtAll", {}, {"This machine has no serial device"}},
   };
