@@ -13,6 +13,11 @@ std::string CutToCharacters(const std::string& text, std::size_t count) {
   return text;
 }
 
+std::string NoRadioCause(const BluetoothPlatform& platform) {
+  const std::string why = platform.LastError();
+  return why.empty() ? "no Bluetooth radio is switched on" : why;
+}
+
 std::string RadioItemText(const LocalRadio& radio) {
   return CutToCharacters(radio.name, kMaxRadioNameLength) + "(" + FormatBthAddress(radio.address) +
          ")";

@@ -21,6 +21,11 @@ std::string RadioItemText(const LocalRadio& radio);
 // "SIGN-01 ( 00:12:6f:0a:bc:de )"; the name is cut to kMaxDeviceNameLength characters.
 std::string DeviceItemText(const RemoteDevice& device);
 
+// Why looking for radios found none, in the user's words: "this computer has no Bluetooth
+// stack (...)", "BlueZ is not running", or, when the stack answered, "no Bluetooth radio is
+// switched on". Ask right after FindRadios.
+std::string NoRadioCause(const BluetoothPlatform& platform);
+
 // The devices that may be listed, in their order: paired or remembered ones, each name cut to
 // kMaxDeviceNameLength characters.
 std::vector<RemoteDevice> ListableDevices(const std::vector<RemoteDevice>& devices);

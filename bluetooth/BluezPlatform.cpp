@@ -88,7 +88,7 @@ BluezPlatform::~BluezPlatform() {
 QDBusMessage BluezPlatform::Call(const QString& path, const QString& interface,
                                  const QString& method, const QList<QVariant>& arguments) {
   if (!Bus().isConnected()) {
-    lastError_ = "no system D-Bus, so no Bluetooth stack (" +
+    lastError_ = "this computer has no Bluetooth stack (no system D-Bus: " +
                  Bus().lastError().message().toStdString() + ")";
     return QDBusMessage();
   }
@@ -98,7 +98,7 @@ QDBusMessage BluezPlatform::Call(const QString& path, const QString& interface,
   if (reply.type() != QDBusMessage::ReplyMessage) {
     lastError_ =
         reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")
-            ? "BlueZ is not running, so there is no Bluetooth stack"
+            ? "BlueZ is not running"
             : (reply.errorName() + QStringLiteral(": ") + reply.errorMessage()).toStdString();
     return QDBusMessage();
   }

@@ -60,8 +60,9 @@ class Session {
 };
 
 int NoRadio(const BluetoothPlatform& platform) {
-  const std::string why = platform.LastError();
-  std::cerr << "kestro: no Bluetooth radio" << (why.empty() ? "" : ": " + why) << "\n";
+  const std::string cause = NoRadioCause(platform);
+  std::cerr << "kestro: " << (platform.LastError().empty() ? "" : "no Bluetooth radio: ") << cause
+            << "\n";
   return kExitUsage;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/communication/BluetoothSearch.h"
 
+#include <QLineEdit>
 #include <utility>
 
 #include "bluetooth/BluetoothLists.h"
@@ -9,6 +10,16 @@
 #include "shell/SheetPage.h"
 
 namespace kestro {
+namespace {
+
+// A cause as a sentence of the detail: "BlueZ is not running" gives "BlueZ is not running.".
+QString Sentence(const std::string& cause) {
+  QString text = QString::fromStdString(cause);
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text + QLatin1Char('.');
+}
+
+}  // namespace
 
 std::optional<std::vector<RemoteDevice>> ChooseDevicesInDialog(QWidget* owner,
                                                                BluetoothPlatform& platform,
@@ -34,17 +45,24 @@ void BluetoothSearch::OnFindLocal() {
     platform_.EnableIncomingConnections(radio.handle);
     LocalRadioTable.push_back(_LocalRadioInfo{radio, radio.handle});
   }
+  foundLocal_ = true;
+  noRadioCause_ = LocalRadioTable.empty() ? NoRadioCause(platform_) : std::string();
   radioList_.clear();
   radioList_.clearEditText();
   for (const _LocalRadioInfo& radio : LocalRadioTable) {
     radioList_.addItem(QString::fromStdString(RadioItemText(radio.info)));
   }
   if (!LocalRadioTable.empty()) radioList_.setCurrentIndex(0);
+  // An empty list says why, in grey, as the serial port list does (whole in its tooltip); it
+  // stays empty and no box opens.
+  const QString cause = QString::fromStdString(noRadioCause_);
+  if (radioList_.lineEdit() != nullptr) radioList_.lineEdit()->setPlaceholderText(cause);
+  radioList_.setToolTip(cause);
 }
 
 void BluetoothSearch::OnSearchDevice() {
   if (LocalRadioTable.empty()) {
-    page_.Sheet()->ShowMessage(QString::fromUtf8(kFindLocalFirstText));
+    page_.Sheet()->ShowMessage(QString::fromUtf8(kFindLocalFirstText), NoRadioDetail());
     return;
   }
   // The list is editable: a text typed over it selects no radio; the first one stands in.
@@ -96,6 +114,23 @@ const _RemoteBthDevInfo* BluetoothSearch::SelectedDevice() const {
     return nullptr;
   }
   return &RemoteDeviceTable[static_cast<std::size_t>(selected)];
+}
+
+QString BluetoothSearch::NoRadioDetail() const {
+  if (!foundLocal_) {
+    return QStringLiteral("Press \"Find Local\" first: it finds this computer's Bluetooth radio.");
+  }
+  return Sentence(noRadioCause_);
+}
+
+QString BluetoothSearch::NoDeviceDetail() const {
+  if (LocalRadioTable.empty()) return NoRadioDetail();
+  if (RemoteDeviceTable.empty()) {
+    return QStringLiteral(
+        "No sign is chosen: press \"Search Kestro\" and choose the sign (paired in the system's "
+        "Bluetooth settings) in the list.");
+  }
+  return QStringLiteral("Choose the sign in the device list.");
 }
 
 }  // namespace kestro

@@ -46,6 +46,12 @@ class BluetoothSearch {
   // list selects nothing in it.
   const _RemoteBthDevInfo* SelectedDevice() const;
 
+  // Why there is no radio to search through, or no device to connect to, for the detail under
+  // "请先查找本机蓝牙设备" and "Please Find Kestro": "Find Local" not pressed yet, what it
+  // found missing (no Bluetooth stack, BlueZ not running, no radio), or no sign chosen.
+  QString NoRadioDetail() const;
+  QString NoDeviceDetail() const;
+
   std::vector<_LocalRadioInfo> LocalRadioTable;
   std::vector<_RemoteBthDevInfo> RemoteDeviceTable;
 
@@ -55,6 +61,8 @@ class BluetoothSearch {
   DeviceChooser chooser_;
   QComboBox& radioList_;
   QComboBox& deviceList_;
+  bool foundLocal_ = false;   // "Find Local" ran
+  std::string noRadioCause_;  // what its last run found missing; empty when it found a radio
 };
 
 }  // namespace kestro

@@ -35,7 +35,11 @@ CBthSelectDialog::CBthSelectDialog(BluetoothPlatform& platform, std::string radi
     : QDialog(parent), platform_(platform), radio_(std::move(radio)) {
   setWindowTitle(QStringLiteral("Select Bluetooth Device"));
   auto* layout = new QVBoxLayout(this);
-  auto* info = new QLabel(QString::fromUtf8(kSelectDevicesInfoText), this);
+  // The tool's own heading, and the same in English for whoever does not read Chinese.
+  auto* info =
+      new QLabel(QString::fromUtf8(kSelectDevicesInfoText) + QLatin1Char('\n') +
+                     QStringLiteral("Searching for Bluetooth devices nearby, please wait."),
+                 this);
   info->setWordWrap(true);
   layout->addWidget(info);
 
@@ -45,7 +49,11 @@ CBthSelectDialog::CBthSelectDialog(BluetoothPlatform& platform, std::string radi
       {QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("State")});
   tree_->setRootIsDecorated(false);
   tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // The address and state are never cut; the name takes what is left.
+  tree_->header()->setStretchLastSection(false);
   tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tree_->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   tree_->setAccessibleName(QStringLiteral("Bluetooth devices"));
   layout->addWidget(tree_);
 
@@ -114,6 +122,19 @@ void CBthSelectDialog::ShowSearching(bool searching, const QString& status) {
   busy_->setVisible(searching);
   searchAgain_->setEnabled(!searching);
   status_->setText(status);
+}
+
+void CBthSelectDialog::accept() {
+  if (Chosen().empty()) {
+    status_->setText(QStringLiteral("Choose a device in the list first, or Cancel."));
+    tree_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
+QString CBthSelectDialog::StatusText() const {
+  return status_->text();
 }
 
 void CBthSelectDialog::done(int result) {

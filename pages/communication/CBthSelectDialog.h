@@ -38,7 +38,12 @@ class CBthSelectDialog : public QDialog {
   void StartSearch();
   void StopSearch();
 
+  // OK with no device selected chooses nothing: the dialog stays open and says to choose one.
+  void accept() override;
   void done(int result) override;
+
+  // What the line under the list says: the search's state, or what to do.
+  QString StatusText() const;
 
  private:
   void AddOrUpdate(const RemoteDevice& device);

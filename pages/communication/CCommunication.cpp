@@ -244,7 +244,8 @@ void CCommunication::OnConnection() {
   Sheet()->DestroyLink();
   const std::optional<LinkDescription> description = DescribeLink();
   if (!description) {
-    Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText));
+    Sheet()->ShowMessage(QString::fromLatin1(kPleaseFindKestroText),
+                         bluetoothSearch_->NoDeviceDetail());
     return;
   }
   Sheet()->InstallLink(Connect(*description));

@@ -266,9 +266,7 @@ TEST_F(BluezPlatformTest, KestroWithoutBluezSaysSo) {
         "/usr/bin/env", {"QT_FATAL_WARNINGS=1", KESTRO_CLI_PATH, "bluetooth", "radios"});
     ASSERT_EQ(result.exitCode, 2) << "run " << run << ": " << result.err;
     EXPECT_EQ(result.out, "");
-    ASSERT_EQ(result.err,
-              "kestro: no Bluetooth radio: BlueZ is not running, so there is no Bluetooth stack\n")
-        << "run " << run;
+    ASSERT_EQ(result.err, "kestro: no Bluetooth radio: BlueZ is not running\n") << "run " << run;
   }
 }
 

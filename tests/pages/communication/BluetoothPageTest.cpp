@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -52,20 +53,73 @@ class BluetoothPage : public CommunicationFixture {
   std::vector<std::string> searchedRadios_;
 };
 
-TEST_F(BluetoothPage, NoRadioFindsNothingSilentlyAndSearchAsksToFindLocalFirst) {
-  Answer(std::vector<RemoteDevice>{kSign});
-  Open();
-  Control<QComboBox>(kDeviceList)->setEditText(QStringLiteral("typed"));
-  Click(kFindLocal);
-  EXPECT_TRUE(Items(kRadioList).isEmpty());
-  EXPECT_EQ(Text(kRadioList), QString());
-  EXPECT_TRUE(messages_.messages.empty());
+// One sheet with its pages per case of a table: a page once added stays with its sheet.
+class BluetoothPageCase : public BluetoothPage {
+ public:
+  void TestBody() override {}
+  using BluetoothPage::Answer;
+  using BluetoothPage::ExpectOnlyMessage;
+  using BluetoothPage::Items;
+  using BluetoothPage::Open;
+  using BluetoothPage::searchedRadios_;
+  using BluetoothPage::Text;
+  using CommunicationFixture::bluetooth_;
+  using CommunicationFixture::Click;
+  using CommunicationFixture::Control;
+  using CommunicationFixture::messages_;
+  using CommunicationFixture::page_;
+  using CommunicationFixture::sheet_;
+};
 
+// Without a radio, whatever is missing: "Find Local" shows no box but says why in the empty
+// list; "Search Kestro" and Connection keep their texts and give the cause under them.
+TEST(BluetoothPageTable, NoRadioFindsNothingAndEveryBoxSaysWhy) {
+  struct Case {
+    const char* name;
+    std::string missing;  // what the platform reports
+    QString cause;
+  } cases[] = {
+      {"noStack", "this computer has no Bluetooth stack (no system D-Bus: not found)",
+       "This computer has no Bluetooth stack (no system D-Bus: not found)."},
+      {"noBluez", "BlueZ is not running", "BlueZ is not running."},
+      {"noRadio", "", "No Bluetooth radio is switched on."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BluetoothPageCase t;
+    t.bluetooth_->missing = c.missing;
+    t.Answer(std::vector<RemoteDevice>{kSign});
+    t.Open();
+    t.Control<QComboBox>(kDeviceList)->setEditText(QStringLiteral("typed"));
+    t.Click(kFindLocal);
+    EXPECT_TRUE(t.Items(kRadioList).isEmpty());
+    EXPECT_EQ(t.Text(kRadioList), QString());
+    EXPECT_TRUE(t.messages_.messages.empty());
+    const QString placeholder = QString::fromStdString(
+        c.missing.empty() ? std::string("no Bluetooth radio is switched on") : c.missing);
+    EXPECT_EQ(t.Control<QComboBox>(kRadioList)->lineEdit()->placeholderText(), placeholder);
+
+    t.Click(kSearchDevice);
+    ASSERT_NO_FATAL_FAILURE(t.ExpectOnlyMessage(QString::fromUtf8("请先查找本机蓝牙设备")));
+    EXPECT_EQ(t.messages_.messages[0].detail, c.cause);
+    EXPECT_TRUE(t.searchedRadios_.empty());
+    EXPECT_EQ(t.Text(kDeviceList), QStringLiteral("typed"));  // left as it was
+    EXPECT_TRUE(t.page_->Bluetooth()->RemoteDeviceTable.empty());
+
+    t.messages_.messages.clear();
+    t.Click(kConnection);
+    ASSERT_NO_FATAL_FAILURE(t.ExpectOnlyMessage(QStringLiteral("Please Find Kestro")));
+    EXPECT_EQ(t.messages_.messages[0].detail, c.cause);
+    EXPECT_EQ(t.sheet_.CurrentLink(), nullptr);
+  }
+}
+
+TEST_F(BluetoothPage, BeforeFindLocalTheBoxesSayToPressIt) {
+  Open();
   Click(kSearchDevice);
   ExpectOnlyMessage(QString::fromUtf8("请先查找本机蓝牙设备"));
-  EXPECT_TRUE(searchedRadios_.empty());
-  EXPECT_EQ(Text(kDeviceList), QStringLiteral("typed"));  // left as it was
-  EXPECT_TRUE(page_->Bluetooth()->RemoteDeviceTable.empty());
+  EXPECT_EQ(messages_.messages[0].detail,
+            "Press \"Find Local\" first: it finds this computer's Bluetooth radio.");
 }
 
 TEST_F(BluetoothPage, TwoRadiosListedInOrderAndTheSecondSearches) {
@@ -136,6 +190,8 @@ TEST_F(BluetoothPage, CancelEmptiesTableAndListSoConnectionAsksToFindKestro) {
 
   Click(kConnection);
   ExpectOnlyMessage(QStringLiteral("Please Find Kestro"));
+  EXPECT_TRUE(messages_.messages[0].detail.startsWith("No sign is chosen: press \"Search Kestro\""))
+      << messages_.messages[0].detail.toStdString();
   EXPECT_EQ(sheet_.CurrentLink(), nullptr);
   EXPECT_EQ(ReadSettings(), "[Communications]\nType=1\n");  // nothing written
 }

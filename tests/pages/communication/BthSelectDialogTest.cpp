@@ -2,6 +2,7 @@
 // and updates devices, what OK hands back, and a search that cannot start.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,7 +34,9 @@ TEST(BthSelectDialog, ListsKnownDevicesAndAddsOrUpdatesFoundOnes) {
   bluetooth.known[kRadio] = {{"PAIRED", 0xA1, true, false, false},
                              {"SEEN", 0xA2, false, false, false}};
   CBthSelectDialog dialog(bluetooth, kRadio);
-  EXPECT_TRUE(HasLabel(dialog, QString::fromUtf8("我现在正在搜索周边的蓝牙设备，您别打扰我")));
+  EXPECT_TRUE(HasLabel(dialog, QString::fromUtf8("我现在正在搜索周边的蓝牙设备，您别打扰我\n"
+                                                 "Searching for Bluetooth devices nearby, please "
+                                                 "wait.")));
   EXPECT_TRUE(dialog.Searching());
   EXPECT_EQ(bluetooth.discovering, kRadio);
   EXPECT_FALSE(dialog.findChild<QProgressBar*>()->isHidden());
@@ -82,6 +85,44 @@ TEST(BthSelectDialog, ASearchThatCannotStartSaysWhyAndCanBeRetried) {
   dialog.reject();
   EXPECT_TRUE(bluetooth.discovering.empty());
   EXPECT_TRUE(dialog.Chosen().empty());
+}
+
+TEST(BthSelectDialog, OkWithNothingChosenSaysToChooseAndStaysOpen) {
+  FakeBluetooth bluetooth;
+  bluetooth.known[kRadio] = {{"SIGN-01", 0x00126F0ABCDEULL, true, false, false}};
+  CBthSelectDialog dialog(bluetooth, kRadio);
+  dialog.show();
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.StatusText(), "Choose a device in the list first, or Cancel.");
+  EXPECT_TRUE(dialog.Searching());  // the search goes on meanwhile
+
+  dialog.DeviceTree()->topLevelItem(0)->setSelected(true);
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(dialog.Chosen().size(), 1u);
+}
+
+// The address and the state are shown whole, however long the name.
+TEST(BthSelectDialog, AddressAndStateAreNeverCut) {
+  FakeBluetooth bluetooth;
+  bluetooth.known[kRadio] = {{std::string(63, 'N'), 0x00126F0ABCDEULL, false, false, false},
+                             {"SIGN-01", 0x00126F0ABCDFULL, false, false, true}};
+  CBthSelectDialog dialog(bluetooth, kRadio);
+  dialog.show();
+  QTreeWidget* tree = dialog.DeviceTree();
+  for (int column : {1, 2}) {
+    SCOPED_TRACE(column);
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+      const QString text = tree->topLevelItem(row)->text(column);
+      EXPECT_GT(tree->header()->sectionSize(column), tree->fontMetrics().horizontalAdvance(text))
+          << text.toStdString();
+    }
+  }
+  EXPECT_LE(tree->header()->sectionPosition(2) + tree->header()->sectionSize(2),
+            tree->viewport()->width());
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class FakeBluetooth : public BluetoothPlatform {
     const auto count = services.find(device);
     return count == services.end() ? -1 : count->second;
   }
-  std::string LastError() const override { return discoveryFails ? "adapter is off" : ""; }
+  std::string LastError() const override { return discoveryFails ? "adapter is off" : missing; }
 
   // A device comes into range during the discovery.
   void Announce(const RemoteDevice& device) {
@@ -50,6 +50,7 @@ class FakeBluetooth : public BluetoothPlatform {
   std::map<std::string, std::vector<RemoteDevice>> known;  // by radio handle
   std::map<BthAddress, int> services;                      // none: the device is unknown
   bool discoveryFails = false;
+  std::string missing;  // why the stack cannot answer ("BlueZ is not running"); "" when it can
   std::vector<std::string> discoverable;
   std::vector<std::string> connectable;
   std::string discovering;  // the radio whose discovery runs
