@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/ExitCodes.h"
+#include "cli/NearestWord.h"
 #include "kestro/Version.h"
 
 namespace kestro::cli {
@@ -35,12 +36,57 @@ const CLI::Option* FindOption(const CLI::App* app, const std::string& name) {
   return nullptr;
 }
 
+// Every command below app, app first, depth first.
+std::vector<const CLI::App*> AllCommands(const CLI::App& app) {
+  std::vector<const CLI::App*> all{&app};
+  for (const CLI::App* command : app.get_subcommands({})) {
+    for (const CLI::App* below : AllCommands(*command)) all.push_back(below);
+  }
+  return all;
+}
+
+// The option of that name anywhere in the program, on another command too ("--json" given
+// before "read" is misplaced, not unknown).
+const CLI::Option* FindOptionAnywhere(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : AllCommands(app)) {
+    if (const CLI::Option* option = command->get_option_no_throw(name)) return option;
+  }
+  return nullptr;
+}
+
+// The long option names command takes (its own, then its parents'), or every command's.
+std::vector<std::string> OptionNames(const CLI::App* command, bool everywhere) {
+  std::vector<const CLI::App*> commands;
+  if (everywhere) {
+    const CLI::App* root = command;
+    while (root->get_parent() != nullptr) root = root->get_parent();
+    commands = AllCommands(*root);
+  } else {
+    for (; command != nullptr; command = command->get_parent()) commands.push_back(command);
+  }
+  std::vector<std::string> names;
+  for (const CLI::App* each : commands) {
+    for (const CLI::Option* option : each->get_options()) {
+      for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> CommandNames(const CLI::App* command) {
+  std::vector<std::string> names;
+  for (const CLI::App* each : command->get_subcommands({})) names.push_back(each->get_name());
+  return names;
+}
+
 // The command words as the user typed them, followed down the commands that have commands of
-// their own ("set radar"); stops at the first word that names none.
+// their own ("set radar"); stops at the first word that names none, or at an option that no
+// command has (its value, if any, cannot be told from a command word).
 struct CommandWords {
-  const CLI::App* last = nullptr;      // the deepest command named
-  std::optional<std::string> first;    // the first command word, if any
-  std::optional<std::string> unknown;  // a word where a command was due but none has its name
+  const CLI::App* last = nullptr;            // the deepest command named
+  std::optional<std::string> first;          // the first command word, if any
+  std::optional<std::string> unknown;        // a word where a command was due but none has its name
+  std::optional<std::string> unknownOption;  // "--tpc", without a value given with "="
 };
 
 CommandWords FollowCommandWords(const CLI::App& app, const std::vector<std::string>& args) {
@@ -50,9 +96,14 @@ CommandWords FollowCommandWords(const CLI::App& app, const std::vector<std::stri
     const std::string& word = args[i];
     if (word == "--") break;
     if (IsOption(word)) {
-      if (word.find('=') != std::string::npos) continue;
-      const CLI::Option* option = FindOption(words.last, word);
-      if (option != nullptr && option->get_type_size_max() > 0) ++i;  // its value follows
+      const std::string name = word.substr(0, word.find('='));
+      const CLI::Option* option = FindOption(words.last, name);
+      if (option == nullptr) option = FindOptionAnywhere(app, name);
+      if (option == nullptr) {
+        words.unknownOption = name;
+        break;
+      }
+      if (name == word && option->get_type_size_max() > 0) ++i;  // its value follows
       continue;
     }
     if (!words.first) words.first = word;
@@ -86,6 +137,53 @@ int Refuse(std::ostream& err, const std::string& line) {
   return kExitUsage;
 }
 
+// " (did you mean 'read'?)" when a known word is that close; empty otherwise.
+std::string Suggestion(const std::string& word, const std::vector<std::string>& known) {
+  const auto nearest = NearestWord(word, known);
+  return nearest ? " (did you mean '" + *nearest + "'?)" : "";
+}
+
+int RefuseUnknownCommand(std::ostream& err, const CLI::App& app, const CommandWords& words) {
+  const std::string where = words.last == &app ? "" : " of '" + CommandPath(words.last) + "'";
+  return Refuse(err, "unknown command '" + *words.unknown + "'" + where +
+                         Suggestion(*words.unknown, CommandNames(words.last)) + "; see " +
+                         CommandPath(words.last) + " --help");
+}
+
+int RefuseUnknownOption(std::ostream& err, const CommandWords& words) {
+  // The command's own options first: the nearest of those is most likely meant.
+  std::string suggestion = Suggestion(*words.unknownOption, OptionNames(words.last, false));
+  if (suggestion.empty())
+    suggestion = Suggestion(*words.unknownOption, OptionNames(words.last, true));
+  return Refuse(err, "unknown option '" + *words.unknownOption + "'" + suggestion + "; see " +
+                         CommandPath(words.last) + " --help");
+}
+
+constexpr const char* kHelpAll = "--help-all";
+
+// Every command's help after the program's, each indented under its own name, so that a man
+// page made from it lists every command with its arguments.
+std::string AllHelp(const CLI::App& app) {
+  std::string text = app.help() + "\n\nCommands in full:\n";
+  for (const CLI::App* command : AllCommands(app)) {
+    if (command == &app || !command->get_subcommands({}).empty()) continue;
+    // Named in its usage line with the commands above it: "Usage: kestro set radar ...".
+    const std::string help = command->help(CommandPath(command->get_parent()));
+    std::string indented;
+    std::size_t start = 0;
+    while (start < help.size()) {
+      const std::size_t end = std::min(help.find('\n', start), help.size());
+      const std::string line = help.substr(start, end - start);
+      indented += line.empty() ? "\n" : "    " + line + "\n";
+      // The description, then its usage as a paragraph of its own.
+      if (start == 0) indented += "\n";
+      start = end + 1;
+    }
+    text += "\n" + CommandPath(command) + ":\n" + indented;
+  }
+  return text;
+}
+
 }  // namespace
 
 void PrepareArguments(CLI::App& app) {
@@ -94,19 +192,31 @@ void PrepareArguments(CLI::App& app) {
   app.fallthrough();
   app.set_version_flag("--version", std::string("kestro ") + kVersion);
   app.require_subcommand(1);
+  // Taken before the command line is parsed (ParseArguments); here so that --help lists it.
+  app.add_flag(std::string(kHelpAll))
+      ->description("print the help of every command after this one, and end");
 }
 
 std::optional<int> ParseArguments(CLI::App& app, std::vector<std::string> args, std::ostream& out,
                                   std::ostream& err) {
-  // "kestro help [COMMAND]" is "kestro [COMMAND] --help".
-  const CommandWords words = FollowCommandWords(app, args);
-  const bool help = words.first == "help";
-  if (help) {
-    args.erase(std::find(args.begin(), args.end(), "help"));
-    args.emplace_back("--help");
-  }
   // Set here, not in PrepareArguments, so the commands do not inherit it as their own footer.
   if (app.get_footer().empty()) app.footer(kExitStatusHelp);
+  if (std::find(args.begin(), args.end(), kHelpAll) != args.end()) {
+    out << AllHelp(app);
+    return kExitOk;
+  }
+  // "kestro help [COMMAND]" is "kestro [COMMAND] --help", for a command that exists.
+  CommandWords words = FollowCommandWords(app, args);
+  if (words.first == "help") {
+    args.erase(std::find(args.begin(), args.end(), "help"));
+    words = FollowCommandWords(app, args);
+    if (words.unknown) return RefuseUnknownCommand(err, app, words);
+    args.emplace_back("--help");
+  }
+  // Named before CLI11 judges the words: its own complaint would be about what follows the
+  // option ("unknown command '127.0.0.1:P'" after "--tpc") or a missing option ("--out is
+  // required" after "--outt").
+  if (words.unknownOption) return RefuseUnknownOption(err, words);
 
   std::reverse(args.begin(), args.end());  // CLI11 takes them last first
   try {
@@ -114,11 +224,7 @@ std::optional<int> ParseArguments(CLI::App& app, std::vector<std::string> args, 
   } catch (const CLI::Success& done) {  // --help, --version
     return app.exit(done, out, err);
   } catch (const CLI::ParseError& e) {
-    if (words.unknown && !help) {
-      const std::string where = words.last == &app ? "" : " of '" + CommandPath(words.last) + "'";
-      return Refuse(err, "unknown command '" + *words.unknown + "'" + where + "; see " +
-                             CommandPath(words.last) + " --help");
-    }
+    if (words.unknown) return RefuseUnknownCommand(err, app, words);
     // A command was due (the program's, or one of "set") and none was given.
     if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr &&
         !words.last->get_subcommands({}).empty()) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
 #include "cli/OnSign.h"
+#include "cli/ProgressLine.h"
 #include "cli/Report.h"
 #include "sign/Download.h"
 #include "sign/DownloadRecord.h"
@@ -62,9 +64,12 @@ class ProgressPrinter : public DownloadObserver {
     writtenOfFile_ = written;
     if (!terminal_) return;
     const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
-    const auto rate = seconds > 0 ? static_cast<unsigned long long>(bytes_ / seconds) : 0ULL;
-    std::fprintf(stderr, "\r\033[K%s %3d%%  %llu bytes/s  %zu files left", file.localName.c_str(),
-                 percent, rate, file.count - file.index - 1);
+    const auto rate = seconds > 0 ? static_cast<std::uint64_t>(bytes_ / seconds) : 0;
+    // One column short of the width: a line filling the last column may wrap on some terminals.
+    const std::string line =
+        FitProgressLine({file.localName, percent, rate, file.count - file.index - 1},
+                        std::max<std::size_t>(TerminalWidth(STDERR_FILENO), 2) - 1);
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     lineOpen_ = true;
   }
@@ -143,8 +148,10 @@ int Download(RequestSender& sender, const DownloadArguments& args, const RecordL
 int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
   std::error_code ec;
   std::filesystem::create_directories(args.out, ec);
-  if (!std::filesystem::is_directory(args.out, ec)) {
-    std::cerr << "kestro: --out " << args.out << " is no folder\n";
+  if (ec || !std::filesystem::is_directory(args.out)) {
+    // The system's reason: "Not a directory" for a file, "Permission denied", ...
+    std::cerr << "kestro: --out " << args.out << ": cannot use it as a folder: "
+              << (ec ? ec.message() : std::string("Not a directory")) << "\n";
     return kExitUsage;
   }
   std::string error;

@@ -20,11 +20,14 @@
 #include "cli/SetRadarCommand.h"
 #include "cli/TestCommand.h"
 #include "cli/VerifyCommand.h"
+#include "link/ConnectWithin.h"
 #include "link/Socket.h"
 
 int main(int argc, char** argv) {
   using namespace kestro::cli;
   kestro::IgnoreSigpipe();
+  // Standard output is for what a script reads (--json); diagnostics go beside the errors.
+  kestro::SendDiagnosticsTo(stderr);
 
   CLI::App app{
       "kestro: set up a speed display sign and probe it.\n"

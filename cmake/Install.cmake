@@ -36,13 +36,15 @@ if(KESTRO_HELP2MAN)
   set(kestro_man_name_kestro "set up a radar speed display sign from the command line")
   set(kestro_man_name_kestro-sim "a simulated radar speed display sign")
   set(kestro_man_name_KestroSetup "the desktop tool for setting up a radar speed display sign")
+  # kestro's page holds every command's help, not only the list of commands.
+  set(kestro_man_help_kestro --help-option=--help-all)
   set(kestro_man_pages)
   foreach(program ${kestro_install_targets})
     set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-              ${KESTRO_HELP2MAN} --no-info --no-discard-stderr
+              ${KESTRO_HELP2MAN} --no-info --no-discard-stderr ${kestro_man_help_${program}}
               --name=${kestro_man_name_${program}} --output=${page}
               $<TARGET_FILE:${program}>
       DEPENDS ${program}

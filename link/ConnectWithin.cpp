@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,9 +41,19 @@ int ConnectWithin(int fd, const sockaddr* to, socklen_t size, const Deadline& de
   return error;
 }
 
+namespace {
+std::atomic<std::FILE*> gDiagnostics{nullptr};  // nullptr: standard output
+}  // namespace
+
+void SendDiagnosticsTo(std::FILE* stream) {
+  gDiagnostics = stream;
+}
+
 void PrintSocketCallFailed(int error) {
-  std::printf("=CRITICAL= | socket() call failed. WSAGetLastError = [%d]\n", error);
-  std::fflush(stdout);
+  std::FILE* to = gDiagnostics.load();
+  if (to == nullptr) to = stdout;
+  std::fprintf(to, "=CRITICAL= | socket() call failed. WSAGetLastError = [%d]\n", error);
+  std::fflush(to);
 }
 
 std::string ConnectErrorText(int error) {

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <string>
 
 #include "link/WaitClock.h"
@@ -14,8 +15,13 @@ namespace kestro {
 // (ETIMEDOUT when time ran out). fd is back in its own blocking mode afterwards.
 int ConnectWithin(int fd, const sockaddr* to, socklen_t size, const Deadline& deadline);
 
-// The diagnostic line on standard output when socket() itself fails.
+// The diagnostic line when socket() itself fails: on standard output, as the desktop tool
+// always wrote it, unless a program sends its diagnostics elsewhere.
 void PrintSocketCallFailed(int error);
+
+// Where the diagnostic lines go from now on, for the whole program: the command-line tool keeps
+// its standard output for what a script reads (--json) and sends them to standard error.
+void SendDiagnosticsTo(std::FILE* stream);
 
 // What a user reads for that errno: "timed out" for ETIMEDOUT, else the system's text.
 std::string ConnectErrorText(int error);

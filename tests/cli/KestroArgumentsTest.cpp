@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro {
 namespace {
@@ -28,13 +30,16 @@ TEST(KestroArguments, MistakesGiveOneLineNamingTheWord) {
     std::vector<std::string> args;
     const char* err;  // the whole line
   } cases[] = {
-      {"unknownCommand", {"reed"}, "kestro: unknown command 'reed'; see kestro --help\n"},
+      {"unknownCommand",
+       {"reed"},
+       "kestro: unknown command 'reed' (did you mean 'read'?); see kestro --help\n"},
       {"unknownAfterOptions",
        {"--tcp", "127.0.0.1", "reed", "--json"},
-       "kestro: unknown command 'reed'; see kestro --help\n"},
+       "kestro: unknown command 'reed' (did you mean 'read'?); see kestro --help\n"},
       {"unknownUnderSet",
        {"set", "rader", "range", "3"},
-       "kestro: unknown command 'rader' of 'kestro set'; see kestro set --help\n"},
+       "kestro: unknown command 'rader' of 'kestro set' (did you mean 'radar'?); see kestro set "
+       "--help\n"},
       {"noCommand", {}, "kestro: no command given; see kestro --help\n"},
       {"noCommandAfterOptions",
        {"--tcp", "127.0.0.1"},
@@ -42,6 +47,35 @@ TEST(KestroArguments, MistakesGiveOneLineNamingTheWord) {
       {"noCommandAfterSet",
        {"set"},
        "kestro: no command given after 'kestro set'; see kestro set --help\n"},
+      {"typoInCommand",
+       {"--tcp", "127.0.0.1", "raed"},
+       "kestro: unknown command 'raed' (did you mean 'read'?); see kestro --help\n"},
+      {"typoUnderSet",
+       {"set", "radr", "range", "3"},
+       "kestro: unknown command 'radr' of 'kestro set' (did you mean 'radar'?); see kestro set "
+       "--help\n"},
+      // The option is named, not the value after it, nor an option it kept from being given.
+      {"typoInConnectionOption",
+       {"--tpc", "127.0.0.1:8000", "read"},
+       "kestro: unknown option '--tpc' (did you mean '--tcp'?); see kestro --help\n"},
+      {"typoInCommandsOption",
+       {"--tcp", "127.0.0.1", "download", "--outt", "x"},
+       "kestro: unknown option '--outt' (did you mean '--out'?); see kestro download --help\n"},
+      {"typoWithValueAttached",
+       {"read", "--jsno", "--tcp=127.0.0.1"},
+       "kestro: unknown option '--jsno' (did you mean '--json'?); see kestro read --help\n"},
+      {"typoGivenWithEquals",
+       {"read", "--delya=5", "--serial", "/dev/ttyUSB0"},
+       "kestro: unknown option '--delya' (did you mean '--delay'?); see kestro read --help\n"},
+      {"nothingNear",
+       {"read", "--bogus"},
+       "kestro: unknown option '--bogus'; see kestro read --help\n"},
+      {"helpOfUnknownCommand",
+       {"help", "nosuch"},
+       "kestro: unknown command 'nosuch'; see kestro --help\n"},
+      {"helpOfUnknownSetting",
+       {"help", "set", "clok"},
+       "kestro: unknown command 'clok' of 'kestro set'; see kestro set --help\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +93,6 @@ TEST(KestroArguments, OtherMistakesStayOneLineAndPointAtTheCommandsHelp) {
     const char* mentions;
     const char* seeHelp;
   } cases[] = {
-      {"unknownOption", {"read", "--bogus"}, "--bogus", "see kestro read --help"},
       {"missingValue", {"set", "radar", "range"}, "VALUE", "see kestro set radar --help"},
       {"optionWithoutValue", {"read", "--tcp"}, "--tcp", "see kestro read --help"},
       {"extraWord", {"read", "now"}, "now", "see kestro read --help"},
@@ -111,6 +144,7 @@ TEST(KestroArguments, HelpVersionAndTheHelpWordPrintAndSucceed) {
       {{"help", "read"}, "--json"},
       {{"read", "--help"}, "--json"},
       {{"help", "set", "radar"}, "speed-unit"},
+      {{"help", "clock", "read"}, "--json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -125,6 +159,33 @@ TEST(KestroArguments, HelpVersionAndTheHelpWordPrintAndSucceed) {
   const auto simVersion = RunProgram(test::SimProcess::Executable(), {"--version"});
   EXPECT_EQ(simVersion.exitCode, 0);
   EXPECT_EQ(simVersion.out, std::string("kestro-sim ") + kVersion + "\n");
+}
+
+// The man page is made from this: every command with its arguments, from each one's help.
+TEST(KestroArguments, HelpAllListsEveryCommandWithItsArguments) {
+  const auto run = RunProgram(KESTRO_CLI_PATH, {"--help-all"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* part :
+       {"Exit status:", "Commands in full:", "\nkestro read:\n", "\nkestro set radar:\n",
+        "Usage: kestro set radar [OPTIONS] SETTING VALUE", "\nkestro set schedule:\n",
+        "\nkestro clock set:\n", "Usage: kestro download [OPTIONS]", "--out", "--keep-on-sign",
+        "\nkestro bluetooth devices:\n", "--scan", "\nkestro raw:\n", "--expect",
+        "\nkestro ports:\n", "\nkestro test photo:\n"}) {
+    EXPECT_TRUE(Holds(run.out, part)) << part;
+  }
+}
+
+TEST(KestroArguments, OutThatIsNoFolderGivesTheSystemsReason) {
+  test::TempFolder folder("kestro-out");
+  const std::string file = (folder.Path() / "traffic").string();
+  std::ofstream(file) << "a file, not a folder\n";
+  for (const std::string& out : {file, file + "/2024"}) {
+    const auto run =
+        RunProgram(KESTRO_CLI_PATH, {"download", "--out", out, "--tcp", "127.0.0.1:1"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "kestro: --out " + out + ": cannot use it as a folder: Not a directory\n");
+  }
 }
 
 }  // namespace

@@ -13,15 +13,21 @@ namespace {
 
 using test::RunProgram;
 
+// Standard output stays empty, also for the diagnostic line of a missing stack: a script's
+// --json reads it.
 TEST(KestroBluetooth, UnreachableDeviceIsNamedWithTheReason) {
-  const auto run = RunProgram(KESTRO_CLI_PATH, {"--bluetooth", "00:12:6F:0A:BC:DE", "read"});
+  const auto run =
+      RunProgram(KESTRO_CLI_PATH, {"--bluetooth", "00:12:6F:0A:BC:DE", "read", "--json"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err.rfind("kestro: Cannot connect to 00:12:6f:0a:bc:de: ", 0), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  if (run.err.find("no Bluetooth stack") != std::string::npos) {
-    EXPECT_EQ(run.out.rfind("=CRITICAL= | socket() call failed. WSAGetLastError = [", 0), 0u)
-        << run.out;
+  EXPECT_EQ(run.out, "");
+  std::string err = run.err;
+  if (err.find("no Bluetooth stack") != std::string::npos) {
+    const std::string critical = "=CRITICAL= | socket() call failed. WSAGetLastError = [";
+    ASSERT_EQ(err.rfind(critical, 0), 0u) << err;
+    err.erase(0, err.find('\n') + 1);
   }
+  EXPECT_EQ(err.rfind("kestro: Cannot connect to 00:12:6f:0a:bc:de: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST(KestroBluetooth, BadAddressOrSecondConnectionIsAUsageError) {

@@ -45,6 +45,10 @@ for program in KestroSetup kestro-sim; do
 done
 if [ "$man_pages" = 1 ]; then
   grep -q 'Exit status' "$prefix/share/man/man1/kestro.1" || fail "kestro.1 does not hold the --help text"
+  # Every command with its arguments, from each command's help.
+  for usage in 'kestro set radar \[OPTIONS\] SETTING VALUE' 'kestro download' 'kestro bluetooth devices'; do
+    grep -q "$usage" "$prefix/share/man/man1/kestro.1" || fail "kestro.1 does not hold: $usage"
+  done
 fi
 
 validate_entry() {
