@@ -83,4 +83,19 @@ Json BlockJson(const RadarBlock& block) {
   return json;
 }
 
+void BlockJsonCollector::OnConfigBlock(ConfigBlockType type, const std::uint8_t* data,
+                                       std::int32_t length) {
+  switch (type) {
+    case ConfigBlockType::Factory:
+      object_["factory"] = BlockJson(BlockFromBytes<FactoryBlock>(data, length));
+      break;
+    case ConfigBlockType::Work:
+      object_["work"] = BlockJson(BlockFromBytes<WorkBlock>(data, length));
+      break;
+    case ConfigBlockType::Radar:
+      object_["radar"] = BlockJson(BlockFromBytes<RadarBlock>(data, length));
+      break;
+  }
+}
+
 }  // namespace kestro::cli

@@ -10,11 +10,23 @@
 #include "config/FactoryBlock.h"
 #include "config/RadarBlock.h"
 #include "config/WorkBlock.h"
+#include "sign/ConfigRead.h"
 
 namespace kestro::cli {
 
 nlohmann::ordered_json BlockJson(const FactoryBlock& block);
 nlohmann::ordered_json BlockJson(const WorkBlock& block);
 nlohmann::ordered_json BlockJson(const RadarBlock& block);
+
+// The blocks of a configuration read as one object, "factory", "work" and "radar", each added as
+// it arrives: kestro read --json prints it, a fleet's read gives it as its sign's result.
+class BlockJsonCollector : public ConfigReadObserver {
+ public:
+  void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override;
+  nlohmann::ordered_json& Json() { return object_; }
+
+ private:
+  nlohmann::ordered_json object_ = nlohmann::ordered_json::object();
+};
 
 }  // namespace kestro::cli

@@ -28,20 +28,6 @@ ClockTime LocalNow() {
           local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<ClockTime> ClockFromText(const std::string& text) {
-  if (text == "now") return LocalNow();
-  ClockTime time;
-  char separator = 0;
-  int used = 0;
-  const int fields =
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day,
-                  &separator, &time.hour, &time.minute, &time.second, &used);
-  const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
-                     (separator == 'T' || separator == ' ');
-  if (!whole || !IsCalendarTime(time)) return std::nullopt;
-  return time;
-}
-
 // The clock as read: its text or JSON; an invalid date is a failure.
 int PrintClock(const ClockReadOutcome& outcome, bool json) {
   if (!outcome.time) {
@@ -84,6 +70,20 @@ int RunSet(const ClockArguments& args, const ConnectionOptions& connection) {
 }
 
 }  // namespace
+
+std::optional<ClockTime> ClockFromText(const std::string& text) {
+  if (text == "now") return LocalNow();
+  ClockTime time;
+  char separator = 0;
+  int used = 0;
+  const int fields =
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day,
+                  &separator, &time.hour, &time.minute, &time.second, &used);
+  const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
+                     (separator == 'T' || separator == ' ');
+  if (!whole || !IsCalendarTime(time)) return std::nullopt;
+  return time;
+}
 
 std::vector<Command> AddClockCommands(CLI::App& app, const ConnectionOptions& connection) {
   auto args = std::make_shared<ClockArguments>();

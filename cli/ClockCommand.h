@@ -7,12 +7,19 @@
 //                         YYYY-MM-DDTHH:MM:SS, a real date from 1900 to 9999. Anything else is
 //                         refused before a connection is made (exit 2).
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/Command.h"
 #include "cli/Connection.h"
+#include "sign/ClockCommands.h"
 
 namespace kestro::cli {
+
+// WHEN as clock set takes it: "now" (this computer's local time, read at the call) or
+// YYYY-MM-DDTHH:MM:SS; nothing for anything else.
+std::optional<ClockTime> ClockFromText(const std::string& text);
 
 std::vector<Command> AddClockCommands(CLI::App& app, const ConnectionOptions& connection);
 

@@ -23,36 +23,31 @@ class BlockPrinter : public ConfigReadObserver {
   explicit BlockPrinter(bool json) : json_(json) {}
 
   void OnConfigBlock(ConfigBlockType type, const std::uint8_t* data, std::int32_t length) override {
-    switch (type) {
-      case ConfigBlockType::Factory:
-        Show("factory", BlockFromBytes<FactoryBlock>(data, length));
-        break;
-      case ConfigBlockType::Work:
-        Show("work", BlockFromBytes<WorkBlock>(data, length));
-        break;
-      case ConfigBlockType::Radar:
-        Show("radar", BlockFromBytes<RadarBlock>(data, length));
-        break;
-    }
-  }
-
-  nlohmann::ordered_json& Json() { return object_; }
-
- private:
-  template <typename Block>
-  void Show(const char* key, const Block& block) {
     if (json_) {
-      object_[key] = BlockJson(block);
+      collector_.OnConfigBlock(type, data, length);
       return;
     }
     if (printed_++ > 0) std::cout << "\n";
-    PrintBlock(std::cout, block);
+    switch (type) {
+      case ConfigBlockType::Factory:
+        PrintBlock(std::cout, BlockFromBytes<FactoryBlock>(data, length));
+        break;
+      case ConfigBlockType::Work:
+        PrintBlock(std::cout, BlockFromBytes<WorkBlock>(data, length));
+        break;
+      case ConfigBlockType::Radar:
+        PrintBlock(std::cout, BlockFromBytes<RadarBlock>(data, length));
+        break;
+    }
     std::cout.flush();
   }
 
+  nlohmann::ordered_json& Json() { return collector_.Json(); }
+
+ private:
   bool json_;
   int printed_ = 0;
-  nlohmann::ordered_json object_ = nlohmann::ordered_json::object();
+  BlockJsonCollector collector_;
 };
 
 // After the blocks: the JSON object, and the failure when a block did not arrive.

@@ -5,9 +5,12 @@
 
 namespace kestro::cli {
 
+std::string LinkFailureText(LinkResult result, std::optional<std::uint8_t> status) {
+  return LinkErrorText(result) + ": " + LinkFailureMeaning(result, status);
+}
+
 void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status) {
-  std::cerr << "kestro: " << LinkErrorText(result) << ": " << LinkFailureMeaning(result, status)
-            << "\n";
+  std::cerr << "kestro: " << LinkFailureText(result, status) << "\n";
 }
 
 nlohmann::ordered_json LinkFailureJson(LinkResult result, std::optional<std::uint8_t> status) {

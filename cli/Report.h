@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 
 #include "link/LinkResult.h"
 
@@ -13,6 +14,9 @@ namespace kestro::cli {
 // "kestro: Error 0X42: no complete reply arrived"; when the sign refused, its status value too:
 // "kestro: Error 0X48: the sign answered with a nonzero status (status 0x05)".
 void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status = std::nullopt);
+
+// The same line without "kestro: ", for a fleet's table and JSON Lines.
+std::string LinkFailureText(LinkResult result, std::optional<std::uint8_t> status = std::nullopt);
 
 // The same for --json output: {"code": 66, "text": "Error 0X42", "meaning": "..."}, with
 // "status": 5 when the sign refused.

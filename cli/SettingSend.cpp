@@ -4,22 +4,22 @@
 #include "cli/Report.h"
 #include "link/ReplyFrame.h"
 #include "sign/ConfigRead.h"
+#include "sign/SendSetting.h"
 
 namespace kestro::cli {
 int SendSettingAndSay(RequestSender& sender, const SignRequest& request, std::uint8_t* reply,
                       LinkResult* failure) {
   std::uint8_t own[kReplyBufferSize] = {};
   std::uint8_t* into = reply != nullptr ? reply : own;
-  const LinkResult result = sender.Send(request, into);
+  std::uint8_t status = 0;
+  const LinkResult result = SendSetting(sender, request, into, status);
   if (result != kLinkOk) {
     if (failure != nullptr) *failure = result;
-    PrintLinkFailure(result);
-    return kExitLinkFailure;
-  }
-  // The desktop tool does not look at the status; a script must not take a refusal for success.
-  if (ReplyStatus(into) != 0) {
-    if (failure != nullptr) *failure = kLinkNotAccepted;
-    PrintLinkFailure(kLinkNotAccepted, ReplyStatus(into));
+    if (status != 0) {
+      PrintLinkFailure(result, status);
+    } else {
+      PrintLinkFailure(result);
+    }
     return kExitLinkFailure;
   }
   return kExitOk;

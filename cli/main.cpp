@@ -11,6 +11,7 @@
 #include "cli/Connection.h"
 #include "cli/DownloadCommand.h"
 #include "cli/ExitCodes.h"
+#include "cli/FleetCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/RawCommand.h"
 #include "cli/ReadCommand.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
       "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
       "  kestro report traffic --out traffic/report.html     the traffic report of those files\n"
       "  kestro verify traffic                             check the copies against their records\n"
+      "  kestro fleet depot.txt download --out traffic     the same on every sign of a list\n"
       "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request\n"
       "  kestro --tcp 192.168.2.1 config save sign.json      save the sign's settings to a file\n"
       "  kestro --tcp 192.168.2.1 config apply sign.json     apply a file, with backup and "
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
   commands.push_back(AddReportCommand(app));
   for (Command& command : AddConfigCommands(app, connection)) commands.push_back(command);
   commands.push_back(AddVerifyCommand(app));
+  commands.push_back(AddFleetCommand(app, connection));
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

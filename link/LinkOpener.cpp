@@ -13,23 +13,6 @@
 namespace kestro {
 namespace {
 
-bool ResolveIpv4(const std::string& host, Ipv4Address& address, std::string& error) {
-  if (ParseIpv4(host, address)) return true;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int r = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (r != 0 || found == nullptr) {
-    error = "cannot find host " + host + ": " + ::gai_strerror(r);
-    return false;
-  }
-  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
-  std::memcpy(address.data(), &in->sin_addr.s_addr, address.size());
-  ::freeaddrinfo(found);
-  return true;
-}
-
 std::string AddressText(const LinkDescription& d) {
   switch (d.kind) {
     case LinkKind::Tcp:
@@ -49,6 +32,23 @@ std::string FailureText(const LinkDescription& d, const std::string& reason) {
 }
 
 }  // namespace
+
+bool ResolveIpv4(const std::string& host, Ipv4Address& address, std::string& error) {
+  if (ParseIpv4(host, address)) return true;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int r = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (r != 0 || found == nullptr) {
+    error = "cannot find host " + host + ": " + ::gai_strerror(r);
+    return false;
+  }
+  const auto* in = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  std::memcpy(address.data(), &in->sin_addr.s_addr, address.size());
+  ::freeaddrinfo(found);
+  return true;
+}
 
 std::optional<OpenLink> OpenLinkTo(const LinkDescription& description, std::string& failure) {
   OpenLink open;
@@ -98,13 +98,13 @@ std::string LinkRecordText(const LinkDescription& description) {
   return kind + LinkTargetText(description);
 }
 
-bool ParseTcpTarget(const std::string& text, Ipv4Address& address, std::uint16_t& port,
+bool SplitTcpTarget(const std::string& text, std::string& host, std::uint16_t& port,
                     std::string& error) {
-  std::string host = text;
+  std::string named = text;
   std::uint16_t number = kDefaultTcpPort;
   const auto colon = text.rfind(':');
   if (colon != std::string::npos) {
-    host = text.substr(0, colon);
+    named = text.substr(0, colon);
     const std::string digits = text.substr(colon + 1);
     unsigned long value = 0;
     const bool plain = !digits.empty() && digits.size() <= 5 &&
@@ -116,10 +116,20 @@ bool ParseTcpTarget(const std::string& text, Ipv4Address& address, std::uint16_t
     }
     number = static_cast<std::uint16_t>(value);
   }
-  if (host.empty()) {
+  if (named.empty()) {
     error = "no host in '" + text + "'";
     return false;
   }
+  host = named;
+  port = number;
+  return true;
+}
+
+bool ParseTcpTarget(const std::string& text, Ipv4Address& address, std::uint16_t& port,
+                    std::string& error) {
+  std::string host;
+  std::uint16_t number = kDefaultTcpPort;
+  if (!SplitTcpTarget(text, host, number, error)) return false;
   if (!ResolveIpv4(host, address, error)) return false;
   port = number;
   return true;

@@ -83,4 +83,12 @@ std::string LinkRecordText(const LinkDescription& description);
 bool ParseTcpTarget(const std::string& text, Ipv4Address& address, std::uint16_t& port,
                     std::string& error);
 
+// ParseTcpTarget in two steps, for a caller that looks the host up later (a fleet finds each
+// sign's host when that sign's turn comes): SplitTcpTarget checks the text and takes it apart
+// without a lookup; ResolveIpv4 gives a dotted quad's address, or looks a name up ("cannot find
+// host nowhere: Name or service not known").
+bool SplitTcpTarget(const std::string& text, std::string& host, std::uint16_t& port,
+                    std::string& error);
+bool ResolveIpv4(const std::string& host, Ipv4Address& address, std::string& error);
+
 }  // namespace kestro

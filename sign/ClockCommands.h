@@ -38,6 +38,10 @@ SignRequest ClockSetRequest(const ClockTime& time);
 // The time a 10-byte "RBT" reply names, as it came, whether or not it is a calendar time.
 ClockTime ClockTimeFromReply(const std::uint8_t* reply);
 
+// to - from in seconds, each taken as a calendar time in one zone (no daylight saving step):
+// how far the sign's clock is ahead (positive) or behind ours.
+std::int64_t ClockSecondsBetween(const ClockTime& from, const ClockTime& to);
+
 // "RBT" gets attempts of its own on top of those inside the link.
 inline constexpr int kClockReadAttempts = 3;
 

@@ -1,0 +1,169 @@
+#include "cli/FleetCommand.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "cli/ClockCommand.h"
+#include "cli/ExitCodes.h"
+#include "cli/FleetOutput.h"
+#include "cli/FleetTasks.h"
+#include "fleet/Inventory.h"
+
+namespace kestro::cli {
+namespace {
+
+inline constexpr int kMaxFleetJobs = 256;
+
+struct FleetArguments {
+  std::string inventory;
+  int jobs = kDefaultFleetJobs;
+  double timeoutSeconds = static_cast<double>(kDefaultSignTimeout.count());
+  std::vector<std::string> only;
+  bool json = false;
+  FleetCommandArgs command;
+};
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void OnInterrupt(int) {
+  gInterrupted = 1;
+}
+
+// Ctrl-C is taken as a request to stop, so the table still prints.
+class InterruptAsCancel {
+ public:
+  InterruptAsCancel() {
+    gInterrupted = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+  }
+  ~InterruptAsCancel() { sigaction(SIGINT, &previous_, nullptr); }
+  static bool Interrupted() { return gInterrupted != 0; }
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// The inventory's signs, those of --only when given; nothing, with every problem said, when
+// the file is bad.
+std::optional<std::vector<InventorySign>> LoadSigns(const FleetArguments& args) {
+  std::ifstream in(args.inventory, std::ios::binary);
+  if (!in) {
+    std::cerr << "kestro: cannot read the inventory " << args.inventory << "\n";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  Inventory inventory = ReadInventory(text.str());
+  for (const InventoryProblem& problem : inventory.problems) {
+    std::cerr << "kestro: " << args.inventory << " line " << problem.line << ": "
+              << problem.reason << "\n";
+  }
+  if (!inventory.problems.empty()) return std::nullopt;
+  if (args.only.empty()) return std::move(inventory.signs);
+  std::set<std::string> wanted(args.only.begin(), args.only.end());
+  std::vector<InventorySign> chosen;
+  for (InventorySign& sign : inventory.signs) {
+    if (wanted.erase(sign.name) > 0) chosen.push_back(std::move(sign));
+  }
+  for (const std::string& name : wanted) {
+    std::cerr << "kestro: --only: no sign '" << name << "' in " << args.inventory << "\n";
+  }
+  if (!wanted.empty()) return std::nullopt;
+  return chosen;
+}
+
+int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
+  if (!connection.tcp.empty() || !connection.serial.empty() || !connection.bluetooth.empty()) {
+    std::cerr << "kestro: fleet takes each sign's link from the inventory, not from --tcp, "
+                 "--serial or --bluetooth\n";
+    return kExitUsage;
+  }
+  const auto signs = LoadSigns(args);
+  if (!signs) return kExitUsage;
+  if (signs->empty()) {
+    std::cerr << "kestro: the inventory " << args.inventory << " names no sign\n";
+    return kExitUsage;
+  }
+  std::vector<FleetSignReport> reports;
+  const SignTask task = MakeFleetTask(args.command, *signs, reports);
+  const bool live = !args.json && ::isatty(STDOUT_FILENO) != 0;
+  FleetPrinter printer(*signs, reports, args.json, live);
+  SignPoolOptions options;
+  options.jobs = args.jobs;
+  options.timeout = std::chrono::milliseconds(static_cast<long long>(args.timeoutSeconds * 1000));
+  InterruptAsCancel interrupt;
+  options.interrupted = &InterruptAsCancel::Interrupted;
+  const std::vector<SignRun> runs = RunSignPool(*signs, task, options, printer);
+  printer.Finish();
+  if (!args.json) PrintFleetTable(std::cout, *signs, runs, reports);
+  for (const SignRun& run : runs) {
+    if (run.end != SignEnd::kOk) return kExitLinkFailure;
+  }
+  return kExitOk;
+}
+
+void AddFleetActions(CLI::App& fleet, FleetCommandArgs& command) {
+  CLI::App* read = fleet.add_subcommand("read", "read each sign's configuration");
+  read->callback([&command] { command.action = FleetAction::kRead; });
+  CLI::App* download =
+      fleet.add_subcommand("download", "copy each sign's data files into DIR/NAME/, deleting them");
+  download->add_option("--out", command.out, "the folder; each sign gets a folder of its name")
+      ->type_name("DIR")
+      ->required();
+  download->add_flag("--keep-on-sign", command.keepOnSign, "copy without deleting on the sign");
+  download->callback([&command] { command.action = FleetAction::kDownload; });
+  CLI::App* clock = fleet.add_subcommand("clock", "set each sign's clock");
+  clock->require_subcommand(1);
+  CLI::App* set = clock->add_subcommand("set", "set each sign's clock, saying how far off it was");
+  set->add_option("WHEN", command.when, "now (the default: this computer's time as it is sent)")
+      ->check(CLI::Validator(
+          [](std::string& text) {
+            return ClockFromText(text) ? std::string()
+                                       : "'" + text + "' is not now or YYYY-MM-DDTHH:MM:SS";
+          },
+          "WHEN"));
+  set->callback([&command] { command.action = FleetAction::kClockSet; });
+  fleet.require_subcommand(1);
+}
+
+}  // namespace
+
+Command AddFleetCommand(CLI::App& app, const ConnectionOptions& connection) {
+  auto args = std::make_shared<FleetArguments>();
+  CLI::App* fleet =
+      app.add_subcommand("fleet", "run one command on every sign of an inventory, in parallel");
+  fleet->add_option("INVENTORY", args->inventory, "the inventory file: NAME LINK [OPTION...]")
+      ->required();
+  fleet->add_option("--jobs", args->jobs, "at most N signs at once (default 8)")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMaxFleetJobs));
+  fleet->add_option("--timeout", args->timeoutSeconds, "each sign's limit in seconds (default 600)")
+      ->type_name("S")
+      ->check(CLI::PositiveNumber);
+  fleet->add_option("--only", args->only, "only these signs")
+      ->type_name("NAME,...")
+      ->delimiter(',');
+  fleet->add_flag("--json", args->json, "JSON Lines: one object per sign as it ends");
+  AddFleetActions(*fleet, args->command);
+  fleet->footer(
+      "The inventory has one sign per line: NAME LINK [OPTION...]; '#' starts a comment.\n"
+      "  north-01  tcp:10.20.0.11:8000\n"
+      "  bench     serial:/dev/ttyUSB0 delay=200\n"
+      "  mast      bluetooth:00:12:6f:0a:bc:de\n"
+      "LINK: tcp:HOST[:PORT], serial:DEVICE, bluetooth:ADDRESS; OPTION: delay=MS (serial),\n"
+      "fixed-schedule (tcp, bluetooth). NAME: letters, digits, '.', '_', '-', unique.\n"
+      "Two signs on one serial device, and Bluetooth signs (one radio), run one at a time.\n"
+      "Exit 0 when every sign succeeded, 1 when any failed, 2 for a bad inventory or argument.");
+  return Command{fleet, [args, &connection] { return RunFleet(*args, connection); }};
+}
+
+}  // namespace kestro::cli

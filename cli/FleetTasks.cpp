@@ -1,0 +1,135 @@
+#include "cli/FleetTasks.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "cli/BlockJson.h"
+#include "cli/ClockCommand.h"
+#include "cli/DownloadSummary.h"
+#include "cli/ExitCodes.h"
+#include "cli/Report.h"
+#include "link/ReplyFrame.h"
+#include "sign/ConfigRead.h"
+#include "sign/Download.h"
+#include "sign/SendSetting.h"
+
+namespace kestro::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+SignTaskEnd Failed(FleetSignReport& report, int exitCode, std::string error) {
+  report.exitCode = exitCode;
+  return {false, std::move(error)};
+}
+
+SignTaskEnd Read(RequestSender& sender, FleetSignReport& report) {
+  BlockJsonCollector blocks;
+  const ConfigReadOutcome outcome = ReadConfiguration(sender, blocks);
+  report.result = blocks.Json();
+  report.done = std::to_string(outcome.blocksRead) + " blocks";
+  if (outcome.result == kLinkOk) return {true, {}};
+  report.result["error"] = LinkFailureJson(outcome.result);
+  return Failed(report, kExitLinkFailure, LinkFailureText(outcome.result));
+}
+
+// Collects the download's messages and tells the live line which file is on its way.
+class DownloadSteps : public DownloadObserver {
+ public:
+  DownloadSteps(SignContext& context, std::vector<DownloadMessage>& messages)
+      : context_(context), messages_(messages) {}
+  void OnFileStarted(const DownloadFile& file) override {
+    context_.SetStep("file " + std::to_string(file.index + 1) + " of " +
+                     std::to_string(file.count));
+  }
+  void OnMessage(const DownloadMessage& message) override { messages_.push_back(message); }
+
+ private:
+  SignContext& context_;
+  std::vector<DownloadMessage>& messages_;
+};
+
+std::string DownloadFailure(const DownloadOutcome& o) {
+  if (o.localError) return "cannot write " + o.localError->path + ": " + o.localError->reason;
+  if (o.result != kLinkOk) {
+    return LinkFailureText(o.result, o.status != 0 ? std::optional(o.status) : std::nullopt);
+  }
+  if (o.end == DownloadEnd::kCancelled) return "cancelled";
+  return "not every data file was copied and deleted";
+}
+
+SignTaskEnd Download(RequestSender& sender, SignContext& context, const FleetCommandArgs& args,
+                     const InventorySign& sign, FleetSignReport& report) {
+  const fs::path folder = args.out / sign.name;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) {
+    return Failed(report, kExitUsage, "cannot make the folder " + folder.string());
+  }
+  DownloadRun run;
+  DownloadSteps steps(context, run.messages);
+  DownloadOptions options;
+  options.folder = folder;
+  options.keepOnSign = args.keepOnSign;
+  options.cancelled = [&context] { return context.Cancelled(); };
+  const Clock::time_point start = Clock::now();
+  run.outcome = RunDownload(sender, steps, options);
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  report.result = DownloadJson(run);
+  report.done = std::to_string(run.outcome.FilesCopied()) + " files, " +
+                std::to_string(run.outcome.bytesWritten) + " bytes";
+  if (run.outcome.Complete()) return {true, {}};
+  return Failed(report, kExitLinkFailure, DownloadFailure(run.outcome));
+}
+
+std::string DifferenceText(std::int64_t seconds) {
+  if (seconds == 0) return "clock was right";
+  const char* way = seconds > 0 ? "ahead" : "behind";
+  return "clock was " + std::to_string(seconds > 0 ? seconds : -seconds) + " s " + way;
+}
+
+SignTaskEnd ClockSet(RequestSender& sender, const FleetCommandArgs& args,
+                     FleetSignReport& report) {
+  // The difference is worth knowing but not worth failing for: the set goes out regardless.
+  const ClockReadOutcome before = ReadSignClock(sender);
+  const std::optional<ClockTime> to = ClockFromText(args.when);
+  if (!to) return Failed(report, kExitUsage, "bad time '" + args.when + "'");
+  report.result = {{"signClock", nullptr}, {"setTo", ClockTimeText(*to)},
+                   {"differenceSeconds", nullptr}};
+  if (before.time) {
+    const std::int64_t difference = ClockSecondsBetween(*to, *before.time);
+    report.result["signClock"] = ClockTimeText(*before.time);
+    report.result["differenceSeconds"] = difference;
+    report.done = DifferenceText(difference);
+  }
+  std::uint8_t reply[kReplyBufferSize] = {};
+  std::uint8_t status = 0;
+  const LinkResult result = SendSetting(sender, ClockSetRequest(*to), reply, status);
+  if (result == kLinkOk) return {true, {}};
+  const auto refused = status != 0 ? std::optional(status) : std::nullopt;
+  report.result["error"] = LinkFailureJson(result, refused);
+  return Failed(report, kExitLinkFailure, LinkFailureText(result, refused));
+}
+
+}  // namespace
+
+SignTask MakeFleetTask(const FleetCommandArgs& args, const std::vector<InventorySign>& signs,
+                       std::vector<FleetSignReport>& reports) {
+  reports.assign(signs.size(), FleetSignReport{});
+  return [&args, &signs, &reports](std::size_t index, RequestSender& sender,
+                                   SignContext& context) -> SignTaskEnd {
+    FleetSignReport& report = reports[index];
+    switch (args.action) {
+      case FleetAction::kRead:
+        return Read(sender, report);
+      case FleetAction::kDownload:
+        return Download(sender, context, args, signs[index], report);
+      case FleetAction::kClockSet:
+        return ClockSet(sender, args, report);
+    }
+    return {};
+  };
+}
+
+}  // namespace kestro::cli
