@@ -64,8 +64,8 @@ std::optional<std::vector<InventorySign>> LoadSigns(const FleetArguments& args) 
   text << in.rdbuf();
   Inventory inventory = ReadInventory(text.str());
   for (const InventoryProblem& problem : inventory.problems) {
-    std::cerr << "kestro: " << args.inventory << " line " << problem.line << ": "
-              << problem.reason << "\n";
+    std::cerr << "kestro: " << args.inventory << " line " << problem.line << ": " << problem.reason
+              << "\n";
   }
   if (!inventory.problems.empty()) return std::nullopt;
   if (args.only.empty()) return std::move(inventory.signs);

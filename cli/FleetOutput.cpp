@@ -75,14 +75,15 @@ void PrintFleetTable(std::ostream& out, const std::vector<InventorySign>& signs,
                      const std::vector<FleetSignReport>& reports) {
   std::size_t nameWidth = 4;
   for (const SignRun& run : runs) nameWidth = std::max(nameWidth, signs[run.index].name.size());
-  out << Padded("NAME", nameWidth) << "  " << Padded("RESULT", 9) << "  " << "SECONDS"
+  out << Padded("NAME", nameWidth) << "  " << Padded("RESULT", 9) << "  "
+      << "SECONDS"
       << "  DONE\n";
   std::size_t ok = 0;
   for (const SignRun& run : runs) {
     const std::string seconds = Seconds(run.seconds);
     out << Padded(signs[run.index].name, nameWidth) << "  " << Padded(SignEndName(run.end), 9)
-        << "  " << std::string(seconds.size() < 7 ? 7 - seconds.size() : 0, ' ') << seconds
-        << "  " << DoneOrError(run, reports[run.index]) << "\n";
+        << "  " << std::string(seconds.size() < 7 ? 7 - seconds.size() : 0, ' ') << seconds << "  "
+        << DoneOrError(run, reports[run.index]) << "\n";
     ok += run.end == SignEnd::kOk ? 1 : 0;
   }
   out << ok << " of " << runs.size() << " signs ok\n";

@@ -26,13 +26,12 @@ nlohmann::ordered_json SignJson(const InventorySign& sign, const SignRun& run,
 const char* SignEndName(SignEnd end);
 
 void PrintFleetTable(std::ostream& out, const std::vector<InventorySign>& signs,
-                     const std::vector<SignRun>& runs,
-                     const std::vector<FleetSignReport>& reports);
+                     const std::vector<SignRun>& runs, const std::vector<FleetSignReport>& reports);
 
 class FleetPrinter : public SignPoolObserver {
  public:
-  FleetPrinter(const std::vector<InventorySign>& signs,
-               const std::vector<FleetSignReport>& reports, bool json, bool live)
+  FleetPrinter(const std::vector<InventorySign>& signs, const std::vector<FleetSignReport>& reports,
+               bool json, bool live)
       : signs_(signs), reports_(reports), json_(json), live_(live) {}
   void OnSignEnded(const SignRun& run) override;
   void OnTick(const std::vector<RunningSign>& running) override;

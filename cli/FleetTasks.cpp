@@ -50,8 +50,20 @@ class DownloadSteps : public DownloadObserver {
   std::vector<DownloadMessage>& messages_;
 };
 
+// The file that went wrong, and why: "DAT00002.CSV: read failed: Error 0X48: ... (status 0x01)".
 std::string DownloadFailure(const DownloadOutcome& o) {
   if (o.localError) return "cannot write " + o.localError->path + ": " + o.localError->reason;
+  for (std::size_t i = 0; i < o.outcomes.size() && i < o.files.size(); ++i) {
+    const FileOutcome& file = o.outcomes[i];
+    if (file.end == FileEnd::kDeleted || file.end == FileEnd::kKept) continue;
+    std::string text = o.files[i].localName + ": " + FileEndName(file.end);
+    if (file.status != 0) {
+      text += ": " + LinkFailureText(kLinkNotAccepted, file.status);
+    } else if (file.result != kLinkOk) {
+      text += ": " + LinkFailureText(file.result);
+    }
+    return text;
+  }
   if (o.result != kLinkOk) {
     return LinkFailureText(o.result, o.status != 0 ? std::optional(o.status) : std::nullopt);
   }
@@ -89,14 +101,13 @@ std::string DifferenceText(std::int64_t seconds) {
   return "clock was " + std::to_string(seconds > 0 ? seconds : -seconds) + " s " + way;
 }
 
-SignTaskEnd ClockSet(RequestSender& sender, const FleetCommandArgs& args,
-                     FleetSignReport& report) {
+SignTaskEnd ClockSet(RequestSender& sender, const FleetCommandArgs& args, FleetSignReport& report) {
   // The difference is worth knowing but not worth failing for: the set goes out regardless.
   const ClockReadOutcome before = ReadSignClock(sender);
   const std::optional<ClockTime> to = ClockFromText(args.when);
   if (!to) return Failed(report, kExitUsage, "bad time '" + args.when + "'");
-  report.result = {{"signClock", nullptr}, {"setTo", ClockTimeText(*to)},
-                   {"differenceSeconds", nullptr}};
+  report.result = {
+      {"signClock", nullptr}, {"setTo", ClockTimeText(*to)}, {"differenceSeconds", nullptr}};
   if (before.time) {
     const std::int64_t difference = ClockSecondsBetween(*to, *before.time);
     report.result["signClock"] = ClockTimeText(*before.time);

@@ -30,9 +30,9 @@ struct FleetCommandArgs {
 
 // One sign's result as the command presents it; written by the sign's task only.
 struct FleetSignReport {
-  int exitCode = 0;                   // the single command's, once the task ran
-  std::string done;                   // "5 files, 20480 bytes", "clock was 3 s behind"
-  nlohmann::ordered_json result;      // the command's JSON summary; null when it did not run
+  int exitCode = 0;               // the single command's, once the task ran
+  std::string done;               // "5 files, 20480 bytes", "clock was 3 s behind"
+  nlohmann::ordered_json result;  // the command's JSON summary; null when it did not run
 };
 
 // The task for the pool; reports gets one entry per sign, filled as each sign ends.

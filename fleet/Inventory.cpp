@@ -141,8 +141,7 @@ Inventory ReadInventory(std::string_view text) {
     sign->line = number;
     const auto [first, fresh] = firstLine.emplace(sign->name, number);
     if (!fresh) {
-      inventory.problems.push_back({number, "duplicate name '" + sign->name +
-                                                "' (first on line " +
+      inventory.problems.push_back({number, "duplicate name '" + sign->name + "' (first on line " +
                                                 std::to_string(first->second) + ")"});
       continue;
     }

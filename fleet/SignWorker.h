@@ -43,8 +43,8 @@ struct SignPoolShared {
 void RunSignWorker(const InventorySign& sign, const SignTask& task, SignSlot& slot,
                    SignPoolShared& shared);
 
-// Timed out: cancels the sign and, when it works on a socket, shuts the socket down so a blocked request
-// returns now. Call with shared.mutex held.
+// Timed out: cancels the sign and, when it works on a socket, shuts the socket down so a blocked
+// request returns now. Call with shared.mutex held.
 void StopSignLocked(SignSlot& slot);
 
 }  // namespace kestro

@@ -259,6 +259,21 @@ def settings_seeds():
     write(t, "deep", b"[" * 40 + b"]" * 40)
     write(t, "not-utf8", json.dumps(good).encode().replace(b"Limit Up", b"Limit \xff"))
     write(t, "escaped", json.dumps(good, ensure_ascii=True).replace("tcp", "t\\u00e9p").encode())
+def inventory_seeds():
+    t = "inventory_fuzz"
+    write(t, "depot", b"# depot north\n"
+          b"north-01  tcp:10.20.0.11            # port 8000\n"
+          b"north-02\ttcp:router-02.depot:8001 fixed-schedule\r\n"
+          b"\n"
+          b"bench     serial:/dev/ttyUSB0 delay=200\n"
+          b"mast      bluetooth:00:12:6f:0a:bc:de\n"
+          b"last tcp:127.0.0.1:65535")
+    write(t, "bad-lines", b"north-01 tcp:10.0.0.1\nnorth-01 tcp:10.0.0.2\n"
+          b"a/b tcp:1.2.3.4\n.. serial:/dev/ttyS0\nx udp:1.2.3.4\nx tcp:1.2.3.4:0\n"
+          b"x tcp::80\nx serial:\nx bluetooth:00:12\nx serial:/dev/ttyS0 delay=10001\n"
+          b"x tcp:1.2.3.4 delay=5\nx serial:/dev/ttyS0 fixed-schedule\nx tcp:1.2.3.4 fast\n"
+          b"lonely\n" + b"n" * 65 + b" tcp:1.2.3.4\n")
+    write(t, "binary", b"\x00name tcp:\xff\xfe\n\xc3\xa9t\xc3\xa9 serial:/dev/\x00tty\n#\x00\n")
 
 
 if __name__ == "__main__":
@@ -271,3 +286,4 @@ if __name__ == "__main__":
     serial_port_info_seeds()
     traffic_csv_seeds()
     record_seeds()
+    inventory_seeds()

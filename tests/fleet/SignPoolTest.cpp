@@ -62,7 +62,8 @@ TEST(SignPool, TcpSignsRunSideBySideButOneSerialDeviceTakesOneAtATime) {
   } cases[] = {
       {"two tcp signs", {Sign("a " + Tcp(a)), Sign("b " + Tcp(b))}, 2},
       {"one serial device twice",
-       {Sign("s1 serial:" + pty.SlavePath()), Sign("s2 serial:" + pty.SlavePath())}, 1},
+       {Sign("s1 serial:" + pty.SlavePath()), Sign("s2 serial:" + pty.SlavePath())},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
