@@ -13,6 +13,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/FleetOutput.h"
 #include "cli/FleetTasks.h"
+#include "config/SettingsFileIo.h"
 #include "fleet/Inventory.h"
 
 namespace kestro::cli {
@@ -81,6 +82,26 @@ std::optional<std::vector<InventorySign>> LoadSigns(const FleetArguments& args) 
   return chosen;
 }
 
+// The settings file, read and validated once before any sign is asked, and the backups' folder.
+bool PrepareSettings(FleetCommandArgs& command) {
+  if (command.action != FleetAction::kConfigDiff && command.action != FleetAction::kConfigApply) {
+    return true;
+  }
+  std::string error;
+  command.settings = ReadSettingsFile(command.settingsPath, error);
+  if (!command.settings) {
+    std::cerr << "kestro: " << error << "\n";
+    return false;
+  }
+  if (command.action != FleetAction::kConfigApply) return true;
+  command.backups = BackupFolder();
+  if (!command.backups && !command.dryRun) {
+    std::cerr << "kestro: no folder for backups: set XDG_STATE_HOME or HOME\n";
+    return false;
+  }
+  return true;
+}
+
 int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
   if (!connection.tcp.empty() || !connection.serial.empty() || !connection.bluetooth.empty()) {
     std::cerr << "kestro: fleet takes each sign's link from the inventory, not from --tcp, "
@@ -93,8 +114,10 @@ int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
     std::cerr << "kestro: the inventory " << args.inventory << " names no sign\n";
     return kExitUsage;
   }
+  FleetCommandArgs command = args.command;
+  if (!PrepareSettings(command)) return kExitUsage;
   std::vector<FleetSignReport> reports;
-  const SignTask task = MakeFleetTask(args.command, *signs, reports);
+  const SignTask task = MakeFleetTask(command, *signs, reports);
   const bool live = !args.json && ::isatty(STDOUT_FILENO) != 0;
   FleetPrinter printer(*signs, reports, args.json, live);
   SignPoolOptions options;
@@ -132,6 +155,17 @@ void AddFleetActions(CLI::App& fleet, FleetCommandArgs& command) {
           },
           "WHEN"));
   set->callback([&command] { command.action = FleetAction::kClockSet; });
+  CLI::App* config =
+      fleet.add_subcommand("config", "compare each sign with a settings file, or apply it");
+  config->require_subcommand(1);
+  CLI::App* diff = config->add_subcommand("diff", "read each sign and compare it with FILE");
+  diff->add_option("FILE", command.settingsPath, "a settings file")->required();
+  diff->callback([&command] { command.action = FleetAction::kConfigDiff; });
+  CLI::App* apply = config->add_subcommand(
+      "apply", "send each sign the settings of FILE it lacks, with a backup, then read them back");
+  apply->add_option("FILE", command.settingsPath, "a settings file")->required();
+  apply->add_flag("--dry-run", command.dryRun, "read and compare, send nothing");
+  apply->callback([&command] { command.action = FleetAction::kConfigApply; });
   fleet.require_subcommand(1);
 }
 

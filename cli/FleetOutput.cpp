@@ -29,7 +29,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 int SignExitCode(const SignRun& run, const FleetSignReport& report) {
   switch (run.end) {
     case SignEnd::kOk:
-      return kExitOk;
+      return report.exitCode;  // 0, or 3 for a config diff that found differences
     case SignEnd::kNotOpened:
       return kExitUsage;  // as RunOnSign gives when the connection cannot be opened
     case SignEnd::kFailed:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "cli/BlockJson.h"
 #include "cli/ClockCommand.h"
@@ -12,6 +13,7 @@
 #include "sign/ConfigRead.h"
 #include "sign/Download.h"
 #include "sign/SendSetting.h"
+#include "sign/SettingsApply.h"
 
 namespace kestro::cli {
 namespace {
@@ -123,6 +125,58 @@ SignTaskEnd ClockSet(RequestSender& sender, const FleetCommandArgs& args, FleetS
   return Failed(report, kExitLinkFailure, LinkFailureText(result, refused));
 }
 
+SignTaskEnd ConfigDiff(RequestSender& sender, const SettingsFile& file, FleetSignReport& report) {
+  const DiffResult diff = DiffWithSign(sender, file);
+  if (diff.result != kLinkOk) {
+    report.result = {{"error", LinkFailureJson(diff.result)}};
+    return Failed(report, kExitLinkFailure, LinkFailureText(diff.result));
+  }
+  report.result = {{"matches", diff.differences.empty()},
+                   {"differences", DifferencesJson(diff.differences)}};
+  report.exitCode = diff.differences.empty() ? kExitOk : kExitDiffers;
+  report.done = diff.differences.empty()
+                    ? "matches the file"
+                    : std::to_string(diff.differences.size()) + " settings differ";
+  return {true, {}};
+}
+
+// Why an apply did not succeed, in one line.
+std::string ApplyFailure(const ApplyResult& result) {
+  const std::string ending(ApplyEndingKey(result.ending));
+  switch (result.ending) {
+    case ApplyEnding::ReadFailed:
+      return ending + ": " + LinkFailureText(result.readResult);
+    case ApplyEnding::BackupFailed:
+      return ending + ": " + result.backupError;
+    case ApplyEnding::WrongKind:
+      return ending + ": the file was saved from a sign of another kind";
+    default:
+      break;
+  }
+  const auto rows = NotTakenRows(result);
+  if (rows.empty()) return ending;
+  return ending + ": " + rows.front().setting + " " + rows.front().reason +
+         (rows.size() > 1 ? " and " + std::to_string(rows.size() - 1) + " more" : "");
+}
+
+SignTaskEnd ConfigApply(RequestSender& sender, const FleetCommandArgs& args,
+                        const InventorySign& sign, FleetSignReport& report) {
+  ApplyOptions options;
+  options.dryRun = args.dryRun;
+  options.link = LinkRecordText(sign.link);
+  options.now = std::time(nullptr);
+  if (args.backups) options.backupFolder = *args.backups;
+  ApplyObserver quiet;
+  const ApplyResult result = ApplySettings(sender, *args.settings, options, quiet);
+  report.result = ApplyResultJson(result);
+  report.done = std::string(ApplyEndingKey(result.ending)) + ", " +
+                std::to_string(result.planned.size()) + " groups " +
+                (args.dryRun ? "to send" : "sent");
+  if (result.Succeeded()) return {true, {}};
+  return Failed(report, result.ending == ApplyEnding::WrongKind ? kExitUsage : kExitLinkFailure,
+                ApplyFailure(result));
+}
+
 }  // namespace
 
 SignTask MakeFleetTask(const FleetCommandArgs& args, const std::vector<InventorySign>& signs,
@@ -138,6 +192,10 @@ SignTask MakeFleetTask(const FleetCommandArgs& args, const std::vector<Inventory
         return Download(sender, context, args, signs[index], report);
       case FleetAction::kClockSet:
         return ClockSet(sender, args, report);
+      case FleetAction::kConfigDiff:
+        return ConfigDiff(sender, *args.settings, report);
+      case FleetAction::kConfigApply:
+        return ConfigApply(sender, args, signs[index], report);
     }
     return {};
   };

@@ -7,6 +7,9 @@
 //   clock set [WHEN]              reads the sign's clock (for the difference), then sets it as
 //                                 kestro clock set does: {"signClock", "setTo",
 //                                 "differenceSeconds"}; WHEN "now" is taken per sign as it is sent
+//   config diff FILE              DiffWithSign; {"matches", "differences"}, exit code 3 when the
+//                                 sign differs (a comparison made: the sign counts as ok)
+//   config apply FILE [--dry-run] ApplySettings with a backup per sign; ApplyResultJson
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -14,18 +17,23 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsFile.h"
 #include "fleet/SignPool.h"
 #include "sign/ClockCommands.h"
 
 namespace kestro::cli {
 
-enum class FleetAction { kRead, kDownload, kClockSet };
+enum class FleetAction { kRead, kDownload, kClockSet, kConfigDiff, kConfigApply };
 
 struct FleetCommandArgs {
   FleetAction action = FleetAction::kRead;
-  std::filesystem::path out;  // download
-  bool keepOnSign = false;    // download
-  std::string when = "now";   // clock set
+  std::filesystem::path out;                     // download
+  bool keepOnSign = false;                       // download
+  std::string when = "now";                      // clock set
+  std::string settingsPath;                      // config diff, config apply
+  bool dryRun = false;                           // config apply
+  std::optional<SettingsFile> settings;          // read and validated before any sign runs
+  std::optional<std::filesystem::path> backups;  // config apply: BackupFolder()
 };
 
 // One sign's result as the command presents it; written by the sign's task only.

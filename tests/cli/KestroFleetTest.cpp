@@ -181,5 +181,38 @@ TEST_F(KestroFleet, ASlowSignEndsAtItsTimeoutWhileTheOthersFinish) {
   }
 }
 
+TEST_F(KestroFleet, ConfigDiffAndApplyOnEachSign) {
+  ::setenv("XDG_STATE_HOME", (out_ / "state").c_str(), 1);  // the backups
+  AddSign("same");
+  AddSign("other");
+  const fs::path file = out_ / "settings.json";
+  const std::string same = "127.0.0.1:" + std::to_string(signs_[0].sim->Port());
+  const std::string other = "127.0.0.1:" + std::to_string(signs_[1].sim->Port());
+  ASSERT_EQ(RunProgram(KESTRO_CLI_PATH, {"--tcp", same, "config", "save", file.string()}).exitCode,
+            0);
+  ASSERT_EQ(RunProgram(KESTRO_CLI_PATH, {"--tcp", other, "set", "radar", "range", "3"}).exitCode,
+            0);
+
+  auto diff = JsonLines(Fleet({"--json", "config", "diff", file.string()}).out);
+  ASSERT_EQ(diff.size(), 2u);
+  EXPECT_EQ(diff.at("same")["result"]["matches"], true);
+  EXPECT_EQ(diff.at("same")["exitCode"], 0);
+  EXPECT_EQ(diff.at("other")["result"]["matches"], false);
+  EXPECT_EQ(diff.at("other")["exitCode"], 3);
+
+  const auto dry = JsonLines(Fleet({"--json", "config", "apply", file.string(), "--dry-run"}).out);
+  ASSERT_EQ(dry.size(), 2u);
+  EXPECT_EQ(dry.at("other")["result"]["ending"], "dryRun");
+  const auto applied = Fleet({"--json", "config", "apply", file.string()});
+  EXPECT_EQ(applied.exitCode, 0) << applied.out << applied.err;
+  const auto lines = JsonLines(applied.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.at("same")["result"]["ending"], "matched");
+  EXPECT_EQ(lines.at("other")["result"]["ending"], "applied");
+  diff = JsonLines(Fleet({"--json", "config", "diff", file.string()}).out);
+  EXPECT_EQ(diff.at("other")["result"]["matches"], true);
+  ::unsetenv("XDG_STATE_HOME");
+}
+
 }  // namespace
 }  // namespace kestro
