@@ -12,6 +12,8 @@
 #include "link/ReplyFrame.h"
 #include "sign/ConfigRead.h"
 #include "sign/Download.h"
+#include "sign/DownloadRecord.h"
+#include "sign/DownloadTexts.h"
 #include "sign/SendSetting.h"
 #include "sign/SettingsApply.h"
 
@@ -82,10 +84,15 @@ SignTaskEnd Download(RequestSender& sender, SignContext& context, const FleetCom
     return Failed(report, kExitUsage, "cannot make the folder " + folder.string());
   }
   DownloadRun run;
+  run.folder = folder;
   DownloadSteps steps(context, run.messages);
   DownloadOptions options;
   options.folder = folder;
   options.keepOnSign = args.keepOnSign;
+  options.program = "kestro";
+  options.link = RecordLinkOf(sign.link);
+  // A host given by name is recorded by its name, as the inventory gives it.
+  if (!sign.host.empty()) options.link.address = sign.host + ":" + std::to_string(sign.link.port);
   options.cancelled = [&context] { return context.Cancelled(); };
   const Clock::time_point start = Clock::now();
   run.outcome = RunDownload(sender, steps, options);
@@ -93,7 +100,12 @@ SignTaskEnd Download(RequestSender& sender, SignContext& context, const FleetCom
   report.result = DownloadJson(run);
   report.done = std::to_string(run.outcome.FilesCopied()) + " files, " +
                 std::to_string(run.outcome.bytesWritten) + " bytes";
-  if (run.outcome.Complete()) return {true, {}};
+  const auto& record = run.outcome.record;
+  if (run.outcome.Complete() && record && record->Written()) return {true, {}};
+  if (run.outcome.Complete() && record && record->error) {
+    return Failed(report, kExitLinkFailure,
+                  "the download record could not be written: " + LocalFailureText(*record->error));
+  }
   return Failed(report, kExitLinkFailure, DownloadFailure(run.outcome));
 }
 

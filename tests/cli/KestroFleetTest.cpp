@@ -110,6 +110,7 @@ TEST_F(KestroFleet, TwelveSignsThreeFailEachWithItsReasonTheOthersAreCopied) {
     EXPECT_EQ(line["exitCode"], 0);
     EXPECT_TRUE(line["error"].is_null());
     EXPECT_EQ(line["result"]["filesCopied"], 2);
+    EXPECT_FALSE(line["result"]["record"].is_null()) << line;
     for (int file = 1; file <= 2; ++file) {
       EXPECT_EQ(ReadLocalFile(out / sign.name / DataFileName(file)), Content(i, file));
       EXPECT_FALSE(fs::exists(*sign.data / DataFileName(file)));
