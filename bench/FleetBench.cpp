@@ -67,10 +67,9 @@ int CountOk(const fs::path& jsonLines) {
 
 Run RunFleet(const std::string& kestro, const fs::path& inventory, int jobs, const fs::path& out) {
   const fs::path lines = out.string() + ".jsonl";
-  const std::vector<std::string> args{kestro,          "fleet",      inventory.string(),
-                                      "--jobs",        std::to_string(jobs),
-                                      "--json",        "download",   "--out",
-                                      out.string()};
+  const std::vector<std::string> args{
+      kestro,     "fleet", inventory.string(), "--jobs", std::to_string(jobs), "--json",
+      "download", "--out", out.string()};
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
@@ -132,9 +131,10 @@ int main(int argc, char** argv) {
 
   // Per sign: the list size, the list, each file's stretches and its delete, each one latency.
   const int exchanges = 2 + kFiles * (static_cast<int>(kFileBytes / kestro::kFileStretch) + 1);
-  std::printf("%d signs, %d files of %zu bytes each, every reply %d ms late: %d exchanges, "
-              "floor %.1f s a sign\n",
-              signs, kFiles, kFileBytes, latencyMs, exchanges, exchanges * latencyMs / 1000.0);
+  std::printf(
+      "%d signs, %d files of %zu bytes each, every reply %d ms late: %d exchanges, "
+      "floor %.1f s a sign\n",
+      signs, kFiles, kFileBytes, latencyMs, exchanges, exchanges * latencyMs / 1000.0);
   PutFiles(folders);
   const Run one = RunFleet(kestro, work / "inventory.txt", 1, work / "one");
   Print(1, signs, one);
@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
   const double speedUp = one.seconds / many.seconds;
   const int waves = (signs + jobs - 1) / jobs;
   const double bound = static_cast<double>(signs) / waves;
-  std::printf("speed-up %.2f; ratio to %d jobs %.3f; bound for %d equal signs in %d waves %.2f, "
-              "ratio to it %.3f\n",
-              speedUp, jobs, speedUp / jobs, signs, waves, bound, speedUp / bound);
+  std::printf(
+      "speed-up %.2f; ratio to %d jobs %.3f; bound for %d equal signs in %d waves %.2f, "
+      "ratio to it %.3f\n",
+      speedUp, jobs, speedUp / jobs, signs, waves, bound, speedUp / bound);
   return one.signsOk == signs && many.signsOk == signs ? 0 : 1;
 }
