@@ -70,6 +70,7 @@ Run RunFleet(const std::string& kestro, const fs::path& inventory, int jobs, con
   const std::vector<std::string> args{
       kestro,     "fleet", inventory.string(), "--jobs", std::to_string(jobs), "--json",
       "download", "--out", out.string()};
+  std::fflush(stdout);  // else the child's copy of the buffer prints again
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
@@ -129,8 +130,9 @@ int main(int argc, char** argv) {
   }
   inventory.close();
 
-  // Per sign: the list size, the list, each file's stretches and its delete, each one latency.
-  const int exchanges = 2 + kFiles * (static_cast<int>(kFileBytes / kestro::kFileStretch) + 1);
+  // Per sign: the factory block and the clock for the record, the list size, the list, each
+  // file's stretches and its delete, each one latency late.
+  const int exchanges = 4 + kFiles * (static_cast<int>(kFileBytes / kestro::kFileStretch) + 1);
   std::printf(
       "%d signs, %d files of %zu bytes each, every reply %d ms late: %d exchanges, "
       "floor %.1f s a sign\n",
@@ -141,6 +143,9 @@ int main(int argc, char** argv) {
   PutFiles(folders);
   const Run many = RunFleet(kestro, work / "inventory.txt", jobs, work / "many");
   Print(jobs, signs, many);
+  const double floorSeconds = exchanges * latencyMs / 1000.0;
+  std::printf("one job: %.2f s a sign against its floor %.1f s, ratio %.3f\n", one.seconds / signs,
+              floorSeconds, floorSeconds / (one.seconds / signs));
 
   const double speedUp = one.seconds / many.seconds;
   const int waves = (signs + jobs - 1) / jobs;
