@@ -43,6 +43,11 @@ int ConnectWithin(int fd, const sockaddr* to, socklen_t size, const Deadline& de
 
 namespace {
 std::atomic<std::FILE*> gDiagnostics{nullptr};  // nullptr: standard output
+
+std::FILE* DiagnosticsStream() {
+  std::FILE* to = gDiagnostics.load();
+  return to != nullptr ? to : stdout;
+}
 }  // namespace
 
 void SendDiagnosticsTo(std::FILE* stream) {
@@ -50,9 +55,16 @@ void SendDiagnosticsTo(std::FILE* stream) {
 }
 
 void PrintSocketCallFailed(int error) {
-  std::FILE* to = gDiagnostics.load();
-  if (to == nullptr) to = stdout;
+  std::FILE* to = DiagnosticsStream();
   std::fprintf(to, "=CRITICAL= | socket() call failed. WSAGetLastError = [%d]\n", error);
+  std::fflush(to);
+}
+
+void PrintCloseSocketFailed(unsigned socket, int error) {
+  std::FILE* to = DiagnosticsStream();
+  std::fprintf(to,
+               "=CRITICAL= | closesocket() call failed w/socket = [0x%X]. WSAGetLastError=[%d]\n",
+               socket, error);
   std::fflush(to);
 }
 

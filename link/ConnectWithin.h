@@ -18,6 +18,8 @@ int ConnectWithin(int fd, const sockaddr* to, socklen_t size, const Deadline& de
 // The diagnostic line when socket() itself fails: on standard output, as the desktop tool
 // always wrote it, unless a program sends its diagnostics elsewhere.
 void PrintSocketCallFailed(int error);
+// The same for a socket that would not close (Disconnect).
+void PrintCloseSocketFailed(unsigned socket, int error);
 
 // Where the diagnostic lines go from now on, for the whole program: the command-line tool keeps
 // its standard output for what a script reads (--json) and sends them to standard error.

@@ -76,8 +76,11 @@ QString CMainSheet::LinkFailureDetail(LinkResult code, std::optional<std::uint8_
   QString detail = QString::fromStdString(LinkFailureMeaning(code, status));
   detail[0] = detail[0].toUpper();
   detail += QLatin1Char('.');
-  if (link_ == nullptr || !link_->IsOpen())
+  if (link_ == nullptr || !link_->IsOpen()) {
     detail += QLatin1Char('\n') + QString::fromUtf8(kNotConnectedText);
+  } else if (code == kLinkNoReply && !answeredOnThisLink_ && !silentAdvice_.empty()) {
+    detail += QLatin1Char('\n') + QString::fromStdString(silentAdvice_) + QLatin1Char('.');
+  }
   return detail;
 }
 
@@ -100,6 +103,7 @@ std::optional<LinkResult> CMainSheet::SendRequest(std::span<const std::uint8_t> 
     return link->Transact(payload.data(), static_cast<std::int32_t>(payload.size()), reply, n);
   });
   busy_ = false;
+  answeredOnThisLink_ |= result == kLinkOk;
   return result;
 }
 

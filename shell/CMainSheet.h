@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "config/FactoryBlock.h"
@@ -60,8 +61,12 @@ class CMainSheet : public QTabWidget {
   // The Communication page's Connection: destroy the old link (the port or socket it worked on
   // stays with its owner), later install the new one.
   void DestroyLink() { link_.reset(); }
-  void InstallLink(std::unique_ptr<CMyConnect> link) {
+  // silentAdvice: what to check when the sign on this link has answered nothing yet
+  // (SilentSignAdvice), shown under "Error 0X42"; empty shows none.
+  void InstallLink(std::unique_ptr<CMyConnect> link, std::string silentAdvice = {}) {
     link_ = std::move(link);
+    silentAdvice_ = std::move(silentAdvice);
+    answeredOnThisLink_ = false;
     blocksOfThisLink_ = 0;
   }
   // True when the sheet holds a link. Otherwise shows the message that says to connect first on
@@ -107,6 +112,8 @@ class CMainSheet : public QTabWidget {
   WorkBlock workBlock_;
   RadarBlock radarBlock_;
   std::unique_ptr<CMyConnect> link_;
+  std::string silentAdvice_;
+  bool answeredOnThisLink_ = false;  // once the sign answered, it is there: no advice
   // One bit per block type stored since InstallLink.
   static constexpr unsigned kAllBlocks =
       (1u << FactoryBlock::kType) | (1u << WorkBlock::kType) | (1u << RadarBlock::kType);

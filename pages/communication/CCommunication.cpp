@@ -2,12 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <initializer_list>
 #include <system_error>
@@ -16,8 +13,10 @@
 #include "config/DecimalText.h"
 #include "config/ProfileFile.h"
 #include "link/CMyWinSocket.h"
+#include "link/ConnectWithin.h"
 #include "link/LinkOpener.h"
 #include "link/SerialPortEntry.h"
+#include "link/SilentSignAdvice.h"
 #include "pages/common/ListSelect.h"
 #include "pages/communication/FailureDetail.h"
 #include "pages/communication/Ipv4AddressField.h"
@@ -248,7 +247,7 @@ void CCommunication::OnConnection() {
                          bluetoothSearch_->NoDeviceDetail());
     return;
   }
-  Sheet()->InstallLink(Connect(*description));
+  Sheet()->InstallLink(Connect(*description), SilentSignAdvice(*description));
   download_->SetRecordLink(RecordLinkOf(*description));
   SaveLinkSettings();
 }
@@ -316,11 +315,7 @@ std::unique_ptr<CMyConnect> CCommunication::Connect(const LinkDescription& descr
 void CCommunication::OnDisconnect() {
   SettleLink();
   const SocketHandle socket = socket_.Release();
-  if (!CloseSocket(socket)) {
-    std::printf("=CRITICAL= | closesocket() call failed w/socket = [0x%X]. WSAGetLastError=[%d]\n",
-                static_cast<unsigned>(socket), errno);
-    std::fflush(stdout);
-  }
+  if (!CloseSocket(socket)) PrintCloseSocketFailed(static_cast<unsigned>(socket), errno);
   // The link keeps working on nothing: its requests fail until the next Connection. It must not
   // keep the closed descriptor's number, which the system hands out again to the next file.
   if (auto* link = dynamic_cast<CMyWinSocket*>(Sheet()->CurrentLink());

@@ -137,7 +137,13 @@ TEST_F(KestroAdvancedTest, ARefusedOrSilentTestIsAFailure) {
   // Waits out the socket link's three attempts (about 2.3 seconds).
   const auto display = Kestro({"test", "display"});
   EXPECT_EQ(display.exitCode, 1);
-  EXPECT_EQ(display.err, "kestro: Error 0X42: no complete reply arrived\n");
+  // Nothing answered in this run: the failure, then once what to check.
+  EXPECT_EQ(display.err,
+            "kestro: Error 0X42: no complete reply arrived\n"
+            "kestro: Nothing answered on 127.0.0.1 port " +
+                std::to_string(sim_->Port()) +
+                ": check that it is the sign's address, that the sign is powered, "
+                "and that its link is set to the same speed (57600 baud, 8E1)\n");
   // A silent sign may still have run the test: once for every frame it heard, since the link
   // sends the request again after each wait.
   int heard = 0;

@@ -184,7 +184,12 @@ TEST_F(KestroBaseTest, ClockReadOfASilentSignFails) {
   const auto run = Kestro({"clock", "read"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kestro: Error 0X42: no complete reply arrived\n");
+  EXPECT_EQ(run.err,
+            "kestro: Error 0X42: no complete reply arrived\n"
+            "kestro: Nothing answered on 127.0.0.1 port " +
+                std::to_string(sim_->Port()) +
+                ": check that it is the sign's address, that the sign is powered, and "
+                "that its link is set to the same speed (57600 baud, 8E1)\n");
   int requests = 0;
   for (const test::SimLogFrame& frame : sim_->Received()) requests += frame.command == "RBT";
   EXPECT_EQ(requests, 9);

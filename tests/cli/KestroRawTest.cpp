@@ -80,7 +80,12 @@ TEST(KestroRaw, SilentSignGivesTheCodeAndItsMeaning) {
       {"--tcp", "127.0.0.1:" + std::to_string(listener.Port()), "raw", kRfHex, "--expect", "3"});
   sign.Join();
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "kestro: Error 0X42: no complete reply arrived\n");
+  EXPECT_EQ(run.err,
+            "kestro: Error 0X42: no complete reply arrived\n"
+            "kestro: Nothing answered on 127.0.0.1 port " +
+                std::to_string(listener.Port()) +
+                ": check that it is the sign's address, that the sign is powered, and "
+                "that its link is set to the same speed (57600 baud, 8E1)\n");
   EXPECT_EQ(run.out, "");
 }
 

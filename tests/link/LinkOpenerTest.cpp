@@ -6,6 +6,7 @@
 #include "link/CMyRs232.h"
 #include "link/CMyWinSocket.h"
 #include "link/LinkOpener.h"
+#include "link/SilentSignAdvice.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TempFolder.h"
@@ -101,6 +102,23 @@ TEST(LinkOpener, OpensTheLinkOfTheKindOnWhatItWorksOn) {
   ASSERT_NE(serialLink, nullptr);
   EXPECT_EQ(serialLink->Delay(), 200);
   EXPECT_TRUE(serialLink->IsOpen());
+}
+
+// The advice after a sign that answered nothing names the link the user chose and, for a serial
+// line, the port rather than an address.
+TEST(LinkOpener, SilentSignAdviceNamesTheLinkAndWhatToCheck) {
+  LinkDescription serial;
+  serial.kind = LinkKind::Serial;
+  serial.device = "/dev/ttyUSB0";
+  LinkDescription bluetooth;
+  bluetooth.kind = LinkKind::Bluetooth;
+  ASSERT_TRUE(ParseBthAddress("00:12:6f:0a:bc:de", bluetooth.bluetooth));
+  const std::string rest =
+      ", that the sign is powered, and that its link is set to the same speed (57600 baud, 8E1)";
+  EXPECT_EQ(SilentSignAdvice(serial),
+            "Nothing answered on /dev/ttyUSB0: check that it is the port the sign is on" + rest);
+  EXPECT_EQ(SilentSignAdvice(bluetooth),
+            "Nothing answered on 00:12:6f:0a:bc:de: check that it is the sign's address" + rest);
 }
 
 // After a failed Connection the sheet still gets a link of the kind: it is not open and its

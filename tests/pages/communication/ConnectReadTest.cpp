@@ -49,6 +49,7 @@ class ConnectRead : public SimSheetFixture {
     EXPECT_EQ(messages_.messages[0].text, text);
     EXPECT_EQ(messages_.messages[0].caption, caption);
   }
+  std::string Text(std::size_t i) const { return messages_.messages.at(i).detail.toStdString(); }
   bool Connected() const {
     return !Control<QPushButton>(kConnection)->isEnabled() &&
            Control<QPushButton>(kDisconnect)->isEnabled();
@@ -176,6 +177,23 @@ TEST_F(ConnectRead, FailingWorkBlockKeepsTheNewFactoryBlockOnly) {
   EXPECT_EQ(Stored(sheet_.GetWorkBlock()), Bytes(WorkBlock::kSize, 0));
   EXPECT_EQ(Stored(sheet_.GetRadarBlock()), Bytes(RadarBlock::kSize, 0));
   for (const SimLogFrame& frame : sim_->Received()) EXPECT_NE(frame.command, "RR");
+  // The sign answered "RF": it is powered and on this address, so no advice on what to check.
+  EXPECT_FALSE(messages_.messages[0].detail.contains("Nothing answered")) << Text(0);
+}
+
+// Waits out the socket link's three attempts on "RF" (about 2.3 seconds).
+TEST_F(ConnectRead, ASignThatAnswersNothingGetsTheAdviceOfWhatToCheck) {
+  StartSim(SimOptions().Fault("silent"));
+  WriteSettings(TcpSettings(sim_->Port()));
+  OpenPage();
+  Click(kConnection);
+  Click(kReadConfig);
+  ExpectOnlyMessage("Read Config Error", "Waring");
+  EXPECT_TRUE(messages_.messages[0].detail.contains(
+      QString::fromStdString("Nothing answered on 127.0.0.1 port " + std::to_string(sim_->Port()) +
+                             ": check that it is the sign's address, that the sign is powered, "
+                             "and that its link is set to the same speed (57600 baud, 8E1).")))
+      << Text(0);
 }
 
 TEST_F(ConnectRead, FailedTcpConnectionSaysWhereAndWhyAndStillInstallsTheLink) {
