@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +12,7 @@
 
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
+#include "cli/InterruptAsCancel.h"
 #include "cli/OnSign.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
@@ -30,29 +30,6 @@ struct DownloadArguments {
 };
 
 using Clock = std::chrono::steady_clock;
-
-volatile std::sig_atomic_t gInterrupted = 0;
-
-void OnInterrupt(int) {
-  gInterrupted = 1;
-}
-
-// Ctrl-C asks the download to stop between stretches rather than killing it in one.
-class InterruptAsCancel {
- public:
-  InterruptAsCancel() {
-    gInterrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-  }
-  ~InterruptAsCancel() { sigaction(SIGINT, &previous_, nullptr); }
-  static bool Cancelled() { return gInterrupted != 0; }
-
- private:
-  struct sigaction previous_ {};
-};
 
 class ProgressPrinter : public DownloadObserver {
  public:
@@ -120,7 +97,7 @@ int Download(RequestSender& sender, const DownloadArguments& args, const RecordL
   options.program = "kestro";
   options.link = link;
   InterruptAsCancel interrupt;
-  options.cancelled = &InterruptAsCancel::Cancelled;
+  options.cancelled = &InterruptAsCancel::Interrupted;
   const Clock::time_point start = Clock::now();
   run.outcome = RunDownload(sender, printer, options);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();

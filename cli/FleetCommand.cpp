@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/FleetOutput.h"
 #include "cli/FleetTasks.h"
+#include "cli/InterruptAsCancel.h"
 #include "config/SettingsFileIo.h"
 #include "fleet/Inventory.h"
 
@@ -28,29 +28,6 @@ struct FleetArguments {
   std::vector<std::string> only;
   bool json = false;
   FleetCommandArgs command;
-};
-
-volatile std::sig_atomic_t gInterrupted = 0;
-
-void OnInterrupt(int) {
-  gInterrupted = 1;
-}
-
-// Ctrl-C is taken as a request to stop, so the table still prints.
-class InterruptAsCancel {
- public:
-  InterruptAsCancel() {
-    gInterrupted = 0;
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-  }
-  ~InterruptAsCancel() { sigaction(SIGINT, &previous_, nullptr); }
-  static bool Interrupted() { return gInterrupted != 0; }
-
- private:
-  struct sigaction previous_ {};
 };
 
 // The inventory's signs, those of --only when given; nothing, with every problem said, when
