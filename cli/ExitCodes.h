@@ -5,7 +5,9 @@ namespace kestro::cli {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitLinkFailure = 1;  // the sign did not answer as expected
-inline constexpr int kExitUsage = 2;    // bad arguments, or a port or host that cannot be opened
-inline constexpr int kExitDiffers = 3;  // kestro config diff: the sign differs from the file
+inline constexpr int kExitUsage = 2;  // bad arguments, or a port or host that cannot be opened
+// Checked and found different: config diff's sign differs from the file, verify's folder from
+// its records.
+inline constexpr int kExitDiffers = 3;
 
 }  // namespace kestro::cli

@@ -84,7 +84,7 @@ int RunVerify(const VerifyArguments& args) {
     }
     std::cout << SummaryText(check) << "\n";
   }
-  return check.Holds() ? kExitOk : kExitVerifyFailed;
+  return check.Holds() ? kExitOk : kExitDiffers;
 }
 
 }  // namespace

@@ -11,8 +11,6 @@
 
 namespace kestro::cli {
 
-inline constexpr int kExitVerifyFailed = 3;
-
 Command AddVerifyCommand(CLI::App& app);
 
 }  // namespace kestro::cli
