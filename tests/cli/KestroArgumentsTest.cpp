@@ -16,13 +16,10 @@
 namespace kestro {
 namespace {
 
+using test::Holds;
 using test::RunProgram;
 
 const char* const kRrHex = "09 00 10 52 52 00 00 00 00";  // read the RadarBlock
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST(KestroArguments, MistakesGiveOneLineNamingTheWord) {
   struct Case {

@@ -20,13 +20,10 @@
 namespace kestro {
 namespace {
 
+using test::Holds;
 using test::ProgramRun;
 using test::SimOptions;
 using test::SimProcess;
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 class KestroConfigTest : public ::testing::Test {
  protected:

@@ -21,15 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ContentPattern;
+using test::Holds;
 using test::ReadLocalFile;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 using test::TempFolder;
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // The folder's files but the download's record.
 std::size_t DataFiles(const fs::path& folder) {

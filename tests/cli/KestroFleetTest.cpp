@@ -22,15 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::ContentPattern;
 using test::DataFileName;
+using test::Holds;
 using test::ReadLocalFile;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 using test::TempFolder;
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 // One simulated sign with a data folder of its own.
 struct FleetSign {

@@ -15,6 +15,7 @@
 namespace kestro {
 namespace {
 
+using test::Holds;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
@@ -29,10 +30,6 @@ class KestroSimTest : public test::KestroSimFixture {
     return "none sent";
   }
 };
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 TEST_F(KestroSimTest, ReadPrintsTheFreshSignFieldByField) {
   StartSim();

@@ -19,19 +19,12 @@ namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Holds;
+using test::ReadLocalText;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 using test::TempFolder;
-
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::string ReadText(const fs::path& path) {
-  const Bytes bytes = test::ReadLocalFile(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // The one file of the folder whose name ends so.
 std::string OnlyNameEndingIn(const fs::path& folder, const std::string& end) {
@@ -68,7 +61,7 @@ class KestroRecord : public ::testing::Test {
                       {"-c", "cd \"$0\" && exec sha256sum -c \"$1\"", out_.Path().string(), sums});
   }
   nlohmann::json Record() const {
-    return nlohmann::json::parse(ReadText(out_ / OnlyNameEndingIn(out_.Path(), ".json")));
+    return nlohmann::json::parse(ReadLocalText(out_ / OnlyNameEndingIn(out_.Path(), ".json")));
   }
 
   TempFolder signData_{"kestro-sign-data"};

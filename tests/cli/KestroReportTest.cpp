@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
+#include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 #include "tests/support/TempFolder.h"
@@ -16,24 +16,15 @@ namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Holds;
+using test::ReadLocalText;
 using test::RunProgram;
 using test::SimOptions;
 using test::SimProcess;
 using test::TempFolder;
 
-bool Holds(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 test::ProgramRun Kestro(std::vector<std::string> args) {
   return RunProgram(KESTRO_CLI_PATH, args);
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The data rows of the downloaded files, counted apart from the reader: lines after the header.
@@ -98,15 +89,15 @@ TEST(KestroReport, FiguresOfTheFilesJustDownloadedFromTheSimulatedSign) {
                 json["directions"][1]["figures"]["vehicles"].get<std::uint64_t>(),
             rows);
 
-  const std::string html = ReadText(out / "report.html");
+  const std::string html = ReadLocalText(out / "report.html");
   EXPECT_TRUE(Holds(html, "<svg")) << html.substr(0, 200);
   EXPECT_FALSE(Holds(html, "<script"));
   for (const char* table : {"report-figures.csv", "report-per-hour.csv", "report-per-date.csv",
                             "report-histogram.csv"}) {
     EXPECT_TRUE(fs::exists(out / "tables" / table)) << table;
   }
-  EXPECT_TRUE(
-      Holds(ReadText(out / "tables" / "report-figures.csv"), "Vehicles," + std::to_string(rows)));
+  EXPECT_TRUE(Holds(ReadLocalText(out / "tables" / "report-figures.csv"),
+                    "Vehicles," + std::to_string(rows)));
   // The tables and the page are no data to a second report of the same folder.
   const auto again = Kestro({"report", out.Path().string(), "--csv", out.Path().string()});
   EXPECT_EQ(again.exitCode, 0) << again.err;

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 #include "config/SettingEntries.h"
 #include "config/SettingsFile.h"
 #include "config/SettingsFileIo.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro {
@@ -175,13 +174,6 @@ TEST(SettingsFile, RefusesHostileTextBeforeParsingIt) {
   EXPECT_EQ(error, "larger than 1048576 bytes");
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(SettingsFileIo, KeepsAnExistingFileUnlessToldToReplaceIt) {
   test::TempFolder folder("kestro-settings");
   const auto path = folder / "a.json";
@@ -189,9 +181,9 @@ TEST(SettingsFileIo, KeepsAnExistingFileUnlessToldToReplaceIt) {
   std::string error;
   EXPECT_FALSE(WriteTextFileAtomically(path, "new", false, error));
   EXPECT_EQ(error, path.string() + " exists (--force replaces it)");
-  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(test::ReadLocalText(path), "old");
   EXPECT_TRUE(WriteTextFileAtomically(path, "new", true, error)) << error;
-  EXPECT_EQ(ReadText(path), "new");
+  EXPECT_EQ(test::ReadLocalText(path), "new");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                           std::filesystem::directory_iterator()),
             1);  // no temporary left behind
@@ -225,7 +217,7 @@ TEST(SettingsFileIo, BackupsAreNamedByTimeAndLinkAndNeverReplaced) {
   ASSERT_TRUE(first && second) << error;
   EXPECT_EQ(first->filename(), "20261217T093000Z-serial-dev-pts-3.json");
   EXPECT_EQ(second->filename(), "20261217T093000Z-serial-dev-pts-3-1.json");
-  EXPECT_TRUE(ParseSettingsFile(ReadText(*second), error)) << error;
+  EXPECT_TRUE(ParseSettingsFile(test::ReadLocalText(*second), error)) << error;
 }
 
 TEST(SettingsFileIo, TheBackupFolderFollowsXdgStateHome) {

@@ -13,6 +13,7 @@
 
 #include "report/ReportHtml.h"
 #include "report/TrafficReport.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -36,13 +37,6 @@ std::string FindChromium() {
     }
   }
   return {};
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class ReportBrowser : public ::testing::Test {
@@ -146,7 +140,7 @@ TEST_F(ReportBrowser, RendersWithOneBarPerBinAndPrintsOnOneA4Page) {
   const fs::path pdf = folder_ / "report.pdf";
   const auto print = Browser({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()}, page);
   ASSERT_TRUE(fs::exists(pdf)) << print.err;
-  const std::string text = ReadText(pdf);
+  const std::string text = test::ReadLocalText(pdf);
   EXPECT_NE(text.find("/Count 1\n"), std::string::npos) << "more than one page";
   EXPECT_NE(text.find("/MediaBox [0 0 594.9"), std::string::npos) << "not A4";
 }

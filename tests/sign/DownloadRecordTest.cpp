@@ -31,11 +31,6 @@ Bytes Text(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
-std::string ReadText(const fs::path& path) {
-  const Bytes bytes = ReadLocalFile(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::vector<std::string> NamesEndingIn(const fs::path& folder, std::string_view end) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -66,7 +61,7 @@ class Record : public ::testing::Test {
     EXPECT_TRUE(outcome.record && outcome.record->Written());
     if (!outcome.record || !outcome.record->Written()) return Json();
     EXPECT_TRUE(fs::is_regular_file(folder / outcome.record->sha256Name));
-    return Json::parse(ReadText(folder / outcome.record->jsonName));
+    return Json::parse(ReadLocalText(folder / outcome.record->jsonName));
   }
   static std::vector<std::string> LocalNames(const Json& record) {
     std::vector<std::string> names;
@@ -85,7 +80,7 @@ TEST_F(Record, ListsEveryCopyWithItsSha256InSha256sumsFormat) {
   folder.Write("DAT00002.CSV", "an earlier copy");
   const DownloadOutcome outcome = Run();
   ASSERT_TRUE(outcome.Complete());
-  EXPECT_EQ(ReadText(folder / outcome.record->sha256Name),
+  EXPECT_EQ(ReadLocalText(folder / outcome.record->sha256Name),
             std::string(kAbcSha256) + "  DAT00001.CSV\n" + kEmptySha256 + "  DAT00002-1.CSV\n");
 
   const Json record = RecordOf(outcome);
@@ -156,7 +151,7 @@ TEST_F(Record, ASignSilentOnItsIdentityIsDownloadedAndTheRecordSaysSo) {
     const DownloadOutcome outcome = RunDownload(silent, closing, options);
     EXPECT_TRUE(outcome.Complete());
     EXPECT_FALSE(silent.files.Has("DAT00001.CSV"));
-    const Json record = Json::parse(ReadText(out / outcome.record->jsonName));
+    const Json record = Json::parse(ReadLocalText(out / outcome.record->jsonName));
     EXPECT_EQ(record["outcome"], "complete");
     EXPECT_EQ(record[c.notRead], "Error 0X42: no complete reply arrived");
     EXPECT_FALSE(record[c.stillRead].is_null());
@@ -198,13 +193,13 @@ TEST_F(Record, ACancelledOrFailedRunListsExactlyTheFilesCopied) {
     }
     Closing closing;
     const DownloadOutcome outcome = RunDownload(fresh, closing, options);
-    const Json record = Json::parse(ReadText(out / outcome.record->jsonName));
+    const Json record = Json::parse(ReadLocalText(out / outcome.record->jsonName));
     EXPECT_EQ(record["outcome"], c.outcome);
     EXPECT_EQ(record["reason"], c.reason);
     EXPECT_EQ(LocalNames(record), std::vector<std::string>{"DAT00001.CSV"});
     ASSERT_EQ(record["partial"].size(), 1u);
     EXPECT_EQ(record["partial"][0]["localName"], "DAT00002.CSV.part");
-    EXPECT_EQ(ReadText(out / outcome.record->sha256Name).find("DAT00002"), std::string::npos);
+    EXPECT_EQ(ReadLocalText(out / outcome.record->sha256Name).find("DAT00002"), std::string::npos);
     // The last message names the partial copy and the record.
     ASSERT_FALSE(closing.messages.empty());
     const std::string& detail = closing.messages.back().detail;
@@ -219,7 +214,7 @@ TEST_F(Record, EveryEndLeavesARecordAndTheLastMessageNamesIt) {
   EXPECT_EQ(outcome.end, DownloadEnd::kNoData);
   const Json record = RecordOf(outcome);
   EXPECT_TRUE(record["files"].empty());
-  EXPECT_EQ(ReadText(folder / outcome.record->sha256Name), "");
+  EXPECT_EQ(ReadLocalText(folder / outcome.record->sha256Name), "");
   ASSERT_EQ(seen.messages.size(), 1u);
   EXPECT_EQ(seen.messages[0].text, "No Data!");
   EXPECT_EQ(seen.messages[0].detail, "Record: " + outcome.record->jsonName + ", .sha256");
@@ -284,7 +279,7 @@ TEST_F(Record, PartialCopiesDoNotPileUp) {
   const DownloadOutcome outcome = Run();
   EXPECT_TRUE(outcome.Complete());
   EXPECT_EQ(parts(), foreign);
-  EXPECT_EQ(ReadText(folder / "X.CSV.part"), "someone else's");
+  EXPECT_EQ(ReadLocalText(folder / "X.CSV.part"), "someone else's");
   EXPECT_EQ(fs::file_size(folder / "DAT00001.CSV"), 2000u);
   EXPECT_TRUE(outcome.PartialCopies().empty());
 }

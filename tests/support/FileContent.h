@@ -19,7 +19,8 @@ Bytes ContentPattern(std::size_t size, std::uint8_t seed);
 // "DAT00007.CSV" for 7.
 std::string DataFileName(int number);
 
-// The whole file; empty when it cannot be read.
+// The whole file, as bytes or as text; empty when it cannot be read.
 Bytes ReadLocalFile(const std::filesystem::path& path);
+std::string ReadLocalText(const std::filesystem::path& path);
 
 }  // namespace kestro::test

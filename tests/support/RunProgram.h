@@ -20,4 +20,9 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::string& path, const std::vector<std::string>& args,
                       int killSeconds = kProgramKillSeconds);
 
+// Whether what a program printed holds part: EXPECT_TRUE(Holds(run.err, "bad port")) << run.err;
+inline bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 }  // namespace kestro::test
