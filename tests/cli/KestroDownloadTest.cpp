@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "link/Bytes.h"
+#include "tests/cli/KestroSimFixture.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
@@ -37,7 +38,7 @@ std::size_t DataFiles(const fs::path& folder) {
   return count;
 }
 
-class KestroDownload : public ::testing::Test {
+class KestroDownload : public test::KestroSimFixture {
  protected:
   // The sign's files go into its data folder before it starts.
   void Put(const std::string& name, Bytes content) {
@@ -46,17 +47,12 @@ class KestroDownload : public ::testing::Test {
                static_cast<std::streamsize>(content.size()));
     originals_[name] = std::move(content);
   }
-  void StartSim(SimOptions options = {}) {
-    options.Data(signData_.Path().string());
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
   std::vector<std::string> Args(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port()), "download",
                                "--out", out_.Path().string()});
     return args;
   }
-  test::ProgramRun Kestro(std::vector<std::string> args = {}) {
+  test::ProgramRun Download(std::vector<std::string> args = {}) {
     return RunProgram(KESTRO_CLI_PATH, Args(std::move(args)));
   }
   bool OnSign(const std::string& name) const { return fs::exists(signData_ / name); }
@@ -65,10 +61,8 @@ class KestroDownload : public ::testing::Test {
         << name;
   }
 
-  TempFolder signData_{"kestro-sign-data"};
   TempFolder out_{"kestro-download"};
   std::map<std::string, Bytes> originals_;
-  std::unique_ptr<SimProcess> sim_;
 };
 
 // Each "FR" the sign received, as NAME@OFFSET, in order (resent frames included).
@@ -91,7 +85,7 @@ TEST_F(KestroDownload, CopiesEveryDataFileByteForByteAndDeletesIt) {
   Put("data.csv", ContentPattern(10, 4));
   Put("LOG.TXT", ContentPattern(10, 5));
   StartSim();
-  const auto run = Kestro();
+  const auto run = Download();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Holds(run.out, "DAT00001.CSV  1100 bytes  copied\n")) << run.out;
@@ -121,7 +115,7 @@ TEST_F(KestroDownload, JsonSummaryKeepOnSignAndAnEarlierCopy) {
   Put("DAT00002.CSV", ContentPattern(20, 2));
   std::ofstream(out_ / "DAT00001.CSV") << "an earlier download\n";
   StartSim();
-  const auto run = Kestro({"--json", "--keep-on-sign"});
+  const auto run = Download({"--json", "--keep-on-sign"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const auto json = nlohmann::json::parse(run.out, nullptr, false);
   ASSERT_FALSE(json.is_discarded()) << run.out;
@@ -179,7 +173,7 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
     SimOptions options;
     for (const auto& fault : c.faults) options.Fault(fault);
     StartSim(options);
-    const auto run = Kestro();
+    const auto run = Download();
     sim_->Stop();
     EXPECT_EQ(run.exitCode, 1);
     for (const auto& text : c.stderrHolds) EXPECT_TRUE(Holds(run.err, text)) << run.err;
@@ -196,7 +190,7 @@ TEST_F(KestroDownload, FailuresExitOneWithTheReason) {
 TEST_F(KestroDownload, AReadFailureKeepsWhatWasWrittenUnderTheTemporaryName) {
   Put("DAT00001.CSV", ContentPattern(2000, 1));
   StartSim(SimOptions().Fault("read-fail:512@DAT00001.CSV"));
-  const auto run = Kestro();
+  const auto run = Download();
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_FALSE(fs::exists(out_ / "DAT00001.CSV"));
   const Bytes part = ReadLocalFile(out_ / "DAT00001.CSV.part");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/cli/KestroSimFixture.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
@@ -23,7 +24,6 @@ using test::Holds;
 using test::ReadLocalText;
 using test::RunProgram;
 using test::SimOptions;
-using test::SimProcess;
 using test::TempFolder;
 
 // The one file of the folder whose name ends so.
@@ -36,19 +36,10 @@ std::string OnlyNameEndingIn(const fs::path& folder, const std::string& end) {
   return names.empty() ? std::string() : names[0];
 }
 
-class KestroRecord : public ::testing::Test {
+class KestroRecord : public test::KestroSimFixture {
  protected:
   void Put(const std::string& name, const std::string& content) {
     std::ofstream(signData_ / name, std::ios::binary) << content;
-  }
-  void StartSim(SimOptions options = {}) {
-    options.Data(signData_.Path().string());
-    sim_ = std::make_unique<SimProcess>(std::move(options));
-    ASSERT_TRUE(sim_->Start()) << sim_->Error();
-  }
-  test::ProgramRun Kestro(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port())});
-    return RunProgram(KESTRO_CLI_PATH, args);
   }
   test::ProgramRun Download() { return Kestro({"download", "--out", out_.Path().string()}); }
   test::ProgramRun Verify(std::vector<std::string> more = {}) {
@@ -64,9 +55,7 @@ class KestroRecord : public ::testing::Test {
     return nlohmann::json::parse(ReadLocalText(out_ / OnlyNameEndingIn(out_.Path(), ".json")));
   }
 
-  TempFolder signData_{"kestro-sign-data"};
   TempFolder out_{"kestro-record"};
-  std::unique_ptr<SimProcess> sim_;
 };
 
 TEST_F(KestroRecord, Sha256sumAndVerifyHoldUntilAFileChangesOrGoes) {

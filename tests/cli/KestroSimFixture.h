@@ -11,12 +11,15 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 
 class KestroSimFixture : public ::testing::Test {
  protected:
+  // The sign's data files are those in signData_ when it starts, unless options name a folder.
   void StartSim(SimOptions options = {}) {
+    if (options.dataDir.empty()) options.Data(signData_.Path().string());
     sim_ = std::make_unique<SimProcess>(std::move(options));
     ASSERT_TRUE(sim_->Start()) << sim_->Error();
   }
@@ -32,6 +35,7 @@ class KestroSimFixture : public ::testing::Test {
     return nlohmann::json::parse(in, nullptr, false);
   }
 
+  TempFolder signData_{"kestro-sign-data"};
   std::unique_ptr<SimProcess> sim_;
 };
 
