@@ -1,21 +1,19 @@
 #include "pages/communication/PageSettingsFile.h"
 
-#include <array>
 #include <ctime>
 
 #include "config/SettingsFileIo.h"
 #include "config/SignKind.h"
-#include "link/ReplyFrame.h"
+#include "link/LinkResult.h"
 #include "pages/communication/ApplyPreview.h"
-#include "pages/communication/CommunicationTexts.h"
 #include "pages/communication/SettingsFileTexts.h"
 #include "shell/CMainSheet.h"
 #include "shell/MessageService.h"
 #include "shell/SheetPage.h"
 #include "shell/SheetSender.h"
 #include "sign/Captions.h"
-#include "sign/ConfigRead.h"
 #include "sign/SettingsApply.h"
+#include "sign/SignSnapshot.h"
 
 namespace kestro {
 namespace {
@@ -55,12 +53,7 @@ CMainSheet& PageSettingsFile::Sheet() const {
 }
 
 bool PageSettingsFile::ConnectedAndIdle() {
-  if (Sheet().IsBusy()) return false;
-  if (Sheet().CurrentLink() != nullptr) return true;
-  // The request path says to connect first and sends nothing.
-  std::array<std::uint8_t, kReplyBufferSize> unused{};
-  Sheet().SendRequest(ConfigBlockRequest(kConfigReadSteps.front()), unused.data());
-  return false;
+  return !Sheet().IsBusy() && Sheet().RequireLink();
 }
 
 void PageSettingsFile::ShowOutcome(const QString& text, bool good, const QString& detail) {
