@@ -44,6 +44,14 @@ inline constexpr int kPortEdit = 1116;
 inline constexpr int kConnection = 1051;
 inline constexpr int kDisconnect = 1057;
 inline constexpr int kReadConfig = 1003;
+// The download's row.
+inline constexpr int kStorePath = 1079;
+inline constexpr int kStoreFolder = 1080;
+inline constexpr int kDownLoad = 1058;
+inline constexpr int kFileBar = 1077;
+inline constexpr int kTotalBar = 1078;
+inline constexpr int kTotalLabel = 1081;
+inline constexpr int kFileLabel = 1082;
 
 class CommunicationFixture : public ::testing::Test {
  protected:

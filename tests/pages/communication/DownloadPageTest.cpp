@@ -22,14 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStorePath = 1079;
-constexpr int kStoreFolder = 1080;
-constexpr int kDownLoad = 1058;
-constexpr int kFileBar = 1077;
-constexpr int kTotalBar = 1078;
-constexpr int kTotalLabel = 1081;
-constexpr int kFileLabel = 1082;
-
 class DownloadPage : public SimSheetFixture {
  protected:
   void Put(const std::string& name, std::size_t size) {

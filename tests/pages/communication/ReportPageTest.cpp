@@ -21,10 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kStorePath = 1079;
-constexpr int kDownLoad = 1058;
-constexpr int kTotalBar = 1078;
-
 // Takes the URLs the page asks the desktop to open.
 class UrlRecorder : public QObject {
   Q_OBJECT
