@@ -53,66 +53,52 @@ class BluetoothPage : public CommunicationFixture {
   std::vector<std::string> searchedRadios_;
 };
 
-// One sheet with its pages per case of a table: a page once added stays with its sheet.
-class BluetoothPageCase : public BluetoothPage {
- public:
-  void TestBody() override {}
-  using BluetoothPage::Answer;
-  using BluetoothPage::ExpectOnlyMessage;
-  using BluetoothPage::Items;
-  using BluetoothPage::Open;
-  using BluetoothPage::searchedRadios_;
-  using BluetoothPage::Text;
-  using CommunicationFixture::bluetooth_;
-  using CommunicationFixture::Click;
-  using CommunicationFixture::Control;
-  using CommunicationFixture::messages_;
-  using CommunicationFixture::page_;
-  using CommunicationFixture::sheet_;
+struct NoRadioCase {
+  const char* name;
+  std::string missing;  // what the platform reports
+  QString cause;
 };
+
+class BluetoothNoRadio : public BluetoothPage, public ::testing::WithParamInterface<NoRadioCase> {};
 
 // Without a radio, whatever is missing: "Find Local" shows no box but says why in the empty
 // list; "Search Kestro" and Connection keep their texts and give the cause under them.
-TEST(BluetoothPageTable, NoRadioFindsNothingAndEveryBoxSaysWhy) {
-  struct Case {
-    const char* name;
-    std::string missing;  // what the platform reports
-    QString cause;
-  } cases[] = {
-      {"noStack", "this computer has no Bluetooth stack (no system D-Bus: not found)",
-       "This computer has no Bluetooth stack (no system D-Bus: not found)."},
-      {"noBluez", "BlueZ is not running", "BlueZ is not running."},
-      {"noRadio", "", "No Bluetooth radio is switched on."},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    BluetoothPageCase t;
-    t.bluetooth_->missing = c.missing;
-    t.Answer(std::vector<RemoteDevice>{kSign});
-    t.Open();
-    t.Control<QComboBox>(kDeviceList)->setEditText(QStringLiteral("typed"));
-    t.Click(kFindLocal);
-    EXPECT_TRUE(t.Items(kRadioList).isEmpty());
-    EXPECT_EQ(t.Text(kRadioList), QString());
-    EXPECT_TRUE(t.messages_.messages.empty());
-    const QString placeholder = QString::fromStdString(
-        c.missing.empty() ? std::string("no Bluetooth radio is switched on") : c.missing);
-    EXPECT_EQ(t.Control<QComboBox>(kRadioList)->lineEdit()->placeholderText(), placeholder);
+TEST_P(BluetoothNoRadio, FindsNothingAndEveryBoxSaysWhy) {
+  const NoRadioCase& c = GetParam();
+  bluetooth_->missing = c.missing;
+  Answer(std::vector<RemoteDevice>{kSign});
+  Open();
+  Control<QComboBox>(kDeviceList)->setEditText(QStringLiteral("typed"));
+  Click(kFindLocal);
+  EXPECT_TRUE(Items(kRadioList).isEmpty());
+  EXPECT_EQ(Text(kRadioList), QString());
+  EXPECT_TRUE(messages_.messages.empty());
+  const QString placeholder = QString::fromStdString(
+      c.missing.empty() ? std::string("no Bluetooth radio is switched on") : c.missing);
+  EXPECT_EQ(Control<QComboBox>(kRadioList)->lineEdit()->placeholderText(), placeholder);
 
-    t.Click(kSearchDevice);
-    ASSERT_NO_FATAL_FAILURE(t.ExpectOnlyMessage(QString::fromUtf8("请先查找本机蓝牙设备")));
-    EXPECT_EQ(t.messages_.messages[0].detail, c.cause);
-    EXPECT_TRUE(t.searchedRadios_.empty());
-    EXPECT_EQ(t.Text(kDeviceList), QStringLiteral("typed"));  // left as it was
-    EXPECT_TRUE(t.page_->Bluetooth()->RemoteDeviceTable.empty());
+  Click(kSearchDevice);
+  ASSERT_NO_FATAL_FAILURE(ExpectOnlyMessage(QString::fromUtf8("请先查找本机蓝牙设备")));
+  EXPECT_EQ(messages_.messages[0].detail, c.cause);
+  EXPECT_TRUE(searchedRadios_.empty());
+  EXPECT_EQ(Text(kDeviceList), QStringLiteral("typed"));  // left as it was
+  EXPECT_TRUE(page_->Bluetooth()->RemoteDeviceTable.empty());
 
-    t.messages_.messages.clear();
-    t.Click(kConnection);
-    ASSERT_NO_FATAL_FAILURE(t.ExpectOnlyMessage(QStringLiteral("Please Find Kestro")));
-    EXPECT_EQ(t.messages_.messages[0].detail, c.cause);
-    EXPECT_EQ(t.sheet_.CurrentLink(), nullptr);
-  }
+  messages_.messages.clear();
+  Click(kConnection);
+  ASSERT_NO_FATAL_FAILURE(ExpectOnlyMessage(QStringLiteral("Please Find Kestro")));
+  EXPECT_EQ(messages_.messages[0].detail, c.cause);
+  EXPECT_EQ(sheet_.CurrentLink(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, BluetoothNoRadio,
+    ::testing::Values(
+        NoRadioCase{"noStack", "this computer has no Bluetooth stack (no system D-Bus: not found)",
+                    "This computer has no Bluetooth stack (no system D-Bus: not found)."},
+        NoRadioCase{"noBluez", "BlueZ is not running", "BlueZ is not running."},
+        NoRadioCase{"noRadio", "", "No Bluetooth radio is switched on."}),
+    [](const ::testing::TestParamInfo<NoRadioCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BluetoothPage, BeforeFindLocalTheBoxesSayToPressIt) {
   Open();
