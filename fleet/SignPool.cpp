@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <list>
 #include <memory>
-#include <set>
 
 #include "fleet/SignWorker.h"
 
@@ -36,10 +35,7 @@ class Pool {
       EndFinished(lock);
       StopOverdue();
       if (running_.empty()) continue;
-      std::vector<RunningSign> now;
-      for (const auto& slot : running_) {
-        now.push_back({slot->index, SecondsSince(slot->start), slot->step});
-      }
+      const std::vector<RunningSign> now = RunningNow();
       lock.unlock();
       observer_.OnTick(now);
       lock.lock();
@@ -55,12 +51,11 @@ class Pool {
     for (auto it = pending_.begin(); it != pending_.end() && running_.size() < jobs;) {
       const std::size_t index = *it;
       const std::string resource = SharedResourceOf(signs_[index].link);
-      if (!resource.empty() && busy_.count(resource) > 0) {
+      if (Busy(resource)) {
         ++it;
         continue;
       }
       it = pending_.erase(it);
-      if (!resource.empty()) busy_.insert(resource);
       auto slot = std::make_unique<SignSlot>();
       slot->index = index;
       slot->resource = resource;
@@ -76,6 +71,21 @@ class Pool {
     }
   }
 
+  // A running sign holds the resource; a TCP sign's (none) is never busy.
+  bool Busy(const std::string& resource) const {
+    return !resource.empty() &&
+           std::any_of(running_.begin(), running_.end(),
+                       [&](const auto& slot) { return slot->resource == resource; });
+  }
+
+  std::vector<RunningSign> RunningNow() const {
+    std::vector<RunningSign> now;
+    for (const auto& slot : running_) {
+      now.push_back({slot->index, SecondsSince(slot->start), slot->step});
+    }
+    return now;
+  }
+
   bool AnyFinished() const {
     return std::any_of(running_.begin(), running_.end(),
                        [](const auto& slot) { return slot->finished; });
@@ -89,7 +99,6 @@ class Pool {
       }
       std::unique_ptr<SignSlot> slot = std::move(*it);
       it = running_.erase(it);
-      busy_.erase(slot->resource);
       lock.unlock();
       slot->thread.join();
       SignRun& run = runs_[slot->index];
@@ -153,7 +162,6 @@ class Pool {
   std::vector<SignRun> runs_;
   std::list<std::size_t> pending_;
   std::list<std::unique_ptr<SignSlot>> running_;
-  std::set<std::string> busy_;
   SignPoolShared shared_;
   bool interrupted_ = false;
 };
