@@ -79,10 +79,7 @@ void RunSignWorker(const InventorySign& sign, const SignTask& task, SignSlot& sl
 
 void StopSignLocked(SignSlot& slot) {
   slot.cancelled = true;
-  if (slot.socket != kInvalidSocket && !slot.shutDown) {
-    ::shutdown(slot.socket, SHUT_RDWR);
-    slot.shutDown = true;
-  }
+  if (slot.socket != kInvalidSocket) ::shutdown(slot.socket, SHUT_RDWR);
 }
 
 }  // namespace kestro

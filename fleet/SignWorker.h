@@ -27,7 +27,6 @@ struct SignSlot {
 
   // Guarded by the pool's mutex.
   SocketHandle socket = kInvalidSocket;  // while the task runs on a socket link
-  bool shutDown = false;                 // the pool shut the socket down
   std::string step;
   bool finished = false;
   bool opened = false;
@@ -44,7 +43,7 @@ void RunSignWorker(const InventorySign& sign, const SignTask& task, SignSlot& sl
                    SignPoolShared& shared);
 
 // Timed out: cancels the sign and, when it works on a socket, shuts the socket down so a blocked
-// request returns now. Call with shared.mutex held.
+// request returns now. Call once a sign, with shared.mutex held.
 void StopSignLocked(SignSlot& slot);
 
 }  // namespace kestro
