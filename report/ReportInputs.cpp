@@ -23,24 +23,16 @@ bool IsRecordCompanion(const std::string& name) {
   return name.starts_with(kRecordPrefix) && EndsWith(name, kDigestSuffix);
 }
 
-// The records of one folder, sorted by name.
-std::vector<fs::path> RecordsIn(const fs::path& folder) {
-  std::vector<fs::path> records;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (IsDownloadRecordName(it->path().filename().string()) && it->is_regular_file(ec)) {
-      records.push_back(it->path());
-    }
-  }
-  std::sort(records.begin(), records.end());
-  return records;
+bool IsDataFileName(const std::string& name) {
+  return EndsWith(name, kDataSuffix);
 }
 
-std::vector<fs::path> DataFilesIn(const fs::path& folder) {
+// The regular files of one folder whose names pass, sorted by name.
+std::vector<fs::path> FilesIn(const fs::path& folder, bool (*passes)(const std::string& name)) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EndsWith(it->path().filename().string(), kDataSuffix) && it->is_regular_file(ec)) {
+    if (passes(it->path().filename().string()) && it->is_regular_file(ec)) {
       files.push_back(it->path());
     }
   }
@@ -61,7 +53,7 @@ InputsResult FindReportInputs(const std::vector<fs::path>& paths) {
     std::error_code ec;
     const std::string name = path.filename().string();
     if (fs::is_directory(path, ec)) {
-      const std::vector<fs::path> files = DataFilesIn(path);
+      const std::vector<fs::path> files = FilesIn(path, IsDataFileName);
       if (files.empty()) result.inputs.emptyFolders.push_back(path);
       result.inputs.dataFiles.insert(result.inputs.dataFiles.end(), files.begin(), files.end());
       recordFolders.insert(fs::weakly_canonical(path, ec));
@@ -89,7 +81,9 @@ InputsResult FindReportInputs(const std::vector<fs::path>& paths) {
   }
   result.inputs.dataFiles = std::move(unique);
   for (const fs::path& folder : recordFolders) {
-    for (fs::path& record : RecordsIn(folder)) result.inputs.recordFiles.push_back(record);
+    const std::vector<fs::path> records = FilesIn(folder, IsDownloadRecordName);
+    result.inputs.recordFiles.insert(result.inputs.recordFiles.end(), records.begin(),
+                                     records.end());
   }
   return result;
 }
