@@ -18,12 +18,11 @@ void AddConnectionOptions(CLI::App& app, ConnectionOptions& options) {
   bluetooth->excludes(serial);
   // One line for anything but a whole number in range, however large or negative.
   const CLI::Validator delayRange(
-      [](std::string& text) -> std::string {
-        const bool digits = !text.empty() && text.size() <= 5 &&
-                            text.find_first_not_of("0123456789") == std::string::npos;
-        if (digits && std::stol(text) <= kMaxSerialDelayMs) return {};
-        return "the reply delay is 0 to " + std::to_string(kMaxSerialDelayMs) + " ms, not '" +
-               text + "'";
+      [](std::string& text) {
+        std::int32_t delayMs = 0;
+        std::string error;
+        ParseSerialDelay(text, delayMs, error);
+        return error;
       },
       "0.." + std::to_string(kMaxSerialDelayMs));
   app.add_option("--delay", options.delayMs,

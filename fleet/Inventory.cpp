@@ -70,14 +70,6 @@ bool ParseLink(const std::string& text, InventorySign& sign, std::string& reason
   return false;
 }
 
-bool ParseDelay(const std::string& digits, std::int32_t& delayMs) {
-  const bool plain = !digits.empty() && digits.size() <= 5 &&
-                     digits.find_first_not_of("0123456789") == std::string::npos;
-  if (!plain || std::stol(digits) > kMaxSerialDelayMs) return false;
-  delayMs = static_cast<std::int32_t>(std::stol(digits));
-  return true;
-}
-
 bool ParseOption(const std::string& option, LinkDescription& link, std::string& reason) {
   const bool serial = link.kind == LinkKind::Serial;
   if (option == "fixed-schedule") {
@@ -91,10 +83,7 @@ bool ParseOption(const std::string& option, LinkDescription& link, std::string& 
       reason = "delay= is for serial: links";
       return false;
     }
-    if (ParseDelay(option.substr(6), link.delayMs)) return true;
-    reason = "the reply delay is 0 to " + std::to_string(kMaxSerialDelayMs) + " ms, not '" +
-             option.substr(6) + "'";
-    return false;
+    return ParseSerialDelay(option.substr(6), link.delayMs, reason);
   }
   reason = "unknown option '" + option + "' (delay=MS, fixed-schedule)";
   return false;

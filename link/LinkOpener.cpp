@@ -98,6 +98,18 @@ std::string LinkRecordText(const LinkDescription& description) {
   return kind + LinkTargetText(description);
 }
 
+bool ParseSerialDelay(const std::string& text, std::int32_t& delayMs, std::string& error) {
+  const bool plain = !text.empty() && text.size() <= 5 &&
+                     text.find_first_not_of("0123456789") == std::string::npos;
+  if (!plain || std::stol(text) > kMaxSerialDelayMs) {
+    error =
+        "the reply delay is 0 to " + std::to_string(kMaxSerialDelayMs) + " ms, not '" + text + "'";
+    return false;
+  }
+  delayMs = static_cast<std::int32_t>(std::stol(text));
+  return true;
+}
+
 bool SplitTcpTarget(const std::string& text, std::string& host, std::uint16_t& port,
                     std::string& error) {
   std::string named = text;

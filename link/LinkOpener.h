@@ -91,4 +91,9 @@ bool SplitTcpTarget(const std::string& text, std::string& host, std::uint16_t& p
                     std::string& error);
 bool ResolveIpv4(const std::string& host, Ipv4Address& address, std::string& error);
 
+// The serial link's reply delay as a user writes it (kestro's --delay, a fleet's "delay="): whole
+// ms, 0..kMaxSerialDelayMs. False, with error set ("the reply delay is 0 to 10000 ms, not '-5'"),
+// for anything else.
+bool ParseSerialDelay(const std::string& text, std::int32_t& delayMs, std::string& error);
+
 }  // namespace kestro
