@@ -8,15 +8,10 @@
 #include "link/BluetoothConnect.h"
 #include "link/BthAddress.h"
 #include "link/SdpSerialPort.h"
+#include "tests/support/HexBytes.h"
 
 namespace kestro {
 namespace {
-
-Bytes Hex(const std::string& text) {
-  Bytes bytes;
-  EXPECT_TRUE(ParseHex(text, bytes)) << text;
-  return bytes;
-}
 
 TEST(BthAddress, FormatsMostSignificantByteFirstInLowerCase) {
   EXPECT_EQ(FormatBthAddress(0x001A7DDA7113ULL), "00:1a:7d:da:71:13");

@@ -6,15 +6,10 @@
 #include "link/Crc16.h"
 #include "link/LinkResult.h"
 #include "link/ReplyFrame.h"
+#include "tests/support/HexBytes.h"
 
 namespace kestro {
 namespace {
-
-Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  EXPECT_TRUE(ParseHex(text, bytes)) << text;
-  return bytes;
-}
 
 TEST(Crc16, CheckValues) {
   EXPECT_EQ(Crc16(nullptr, 0), 0x50A5);

@@ -23,7 +23,7 @@ using test::ReadUpTo;
 using test::WriteHex;
 
 // Only shapes the reply into two reads; the test passes however the pieces arrive.
-constexpr std::chrono::milliseconds kPieceGap{40};
+constexpr std::chrono::milliseconds kSerialPieceGap{40};
 
 // Waits until the port's input queue holds count bytes (they pass the pty asynchronously).
 bool WaitUntilQueued(int fd, std::size_t count) {
@@ -64,7 +64,7 @@ TEST_F(SerialLinkTest, ReplyInTwoPiecesIsAssembled) {
   PeerThread sign([&] {
     ExpectFrame();
     WriteHex(pty_.MasterFd(), "03 00");
-    std::this_thread::sleep_for(kPieceGap);
+    std::this_thread::sleep_for(kSerialPieceGap);
     WriteHex(pty_.MasterFd(), "00 E5 15");
   });
   EXPECT_EQ(link_.Transact(payload_.data(), 10, reply_, 3), kLinkOk);

@@ -29,7 +29,7 @@ using test::ReadUpTo;
 using test::WriteHex;
 
 constexpr Ipv4Address kLoopback{127, 0, 0, 1};
-constexpr std::chrono::milliseconds kPieceGap{
+constexpr std::chrono::milliseconds kSocketPieceGap{
     40};  // shapes the reply; the pass does not depend on it
 
 class SocketLinkTest : public ::testing::Test {
@@ -99,7 +99,7 @@ TEST_F(SocketLinkTest, RepliesThatArriveOddlyAreStillFound) {
       ExpectRequest(payload_);
       WriteHex(sign_.Get(), c.first);
       if (*c.second) {
-        std::this_thread::sleep_for(kPieceGap);
+        std::this_thread::sleep_for(kSocketPieceGap);
         WriteHex(sign_.Get(), c.second);
       }
     });

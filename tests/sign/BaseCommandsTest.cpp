@@ -86,7 +86,7 @@ TEST(ClockCommands, CalendarTimes) {
 }
 
 // Answers from a script, as a link would.
-class ScriptedSender : public RequestSender {
+class ClockReplySender : public RequestSender {
  public:
   std::deque<LinkResult> results;
   int sent = 0;
@@ -120,7 +120,7 @@ TEST(ClockCommands, ReadMakesThreeAttemptsAndStopsWhenNothingCanBeSent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedSender sender;
+    ClockReplySender sender;
     sender.results = c.results;
     const ClockReadOutcome outcome = ReadSignClock(sender);
     EXPECT_EQ(outcome.attempts, c.attempts);

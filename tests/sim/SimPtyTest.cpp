@@ -49,16 +49,16 @@ TEST_F(SimPty, RepliesPacedAtTheLineSpeedArriveWhole) {
   EXPECT_EQ(reply_[3 + 4], 0x07);
 }
 
-struct FaultCase {
+struct PtyFaultCase {
   const char* name;
   const char* fault;
   LinkResult expect;
 };
-void PrintTo(const FaultCase& c, std::ostream* os) {
+void PrintTo(const PtyFaultCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SimPtyFault : public SimPty, public ::testing::WithParamInterface<FaultCase> {};
+class SimPtyFault : public SimPty, public ::testing::WithParamInterface<PtyFaultCase> {};
 
 TEST_P(SimPtyFault, TheLinkReportsWhatTheFaultPredicts) {
   Open(SimOptions().Fault(GetParam().fault));
@@ -68,12 +68,13 @@ TEST_P(SimPtyFault, TheLinkReportsWhatTheFaultPredicts) {
 // The serial scan drops two bytes after a wrong length: an even number of stray bytes is
 // skipped, an odd number keeps it out of step.
 INSTANTIATE_TEST_SUITE_P(Faults, SimPtyFault,
-                         ::testing::Values(FaultCase{"NoReply", "silent", kLinkNoReply},
-                                           FaultCase{"WrongCrc", "bad-crc", kLinkBadCrc},
-                                           FaultCase{"WrongLength", "bad-length", kLinkBadLength},
-                                           FaultCase{"TwoStrayBytes", "stray:2", kLinkOk},
-                                           FaultCase{"OneStrayByte", "stray:1", kLinkBadLength},
-                                           FaultCase{"SplitReply", "split:30", kLinkOk}),
+                         ::testing::Values(PtyFaultCase{"NoReply", "silent", kLinkNoReply},
+                                           PtyFaultCase{"WrongCrc", "bad-crc", kLinkBadCrc},
+                                           PtyFaultCase{"WrongLength", "bad-length",
+                                                        kLinkBadLength},
+                                           PtyFaultCase{"TwoStrayBytes", "stray:2", kLinkOk},
+                                           PtyFaultCase{"OneStrayByte", "stray:1", kLinkBadLength},
+                                           PtyFaultCase{"SplitReply", "split:30", kLinkOk}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace kestro::test {
 namespace {
 
-struct FaultCase {
+struct ScheduleFaultCase {
   const char* name;
   const char* fault;
   LinkResult expect;
   int frames;  // "RF" frames the sign received
 };
 
-const FaultCase kFaults[] = {
+const ScheduleFaultCase kFaults[] = {
     {"SplitReply", "split:100", kLinkOk, 1},
     {"LateWithinTheWait", "latency:200@RF", kLinkOk, 1},
     {"LateAfterTheWait", "latency:900@RF", kLinkOk, 2},  // the resent frame's answer is owed
@@ -29,7 +29,7 @@ const FaultCase kFaults[] = {
 };
 
 struct Case {
-  FaultCase fault;
+  ScheduleFaultCase fault;
   bool fixed;
 };
 void PrintTo(const Case& c, std::ostream* os) {
@@ -60,7 +60,7 @@ TEST_P(SimSchedule, SameResultAndFramesOnBothSchedules) {
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
-  for (const FaultCase& f : kFaults)
+  for (const ScheduleFaultCase& f : kFaults)
     for (const bool fixed : {false, true}) cases.push_back({f, fixed});
   return cases;
 }

@@ -115,16 +115,16 @@ TEST_F(SimTcp, ADownloadCopiesEveryCsvFileAndDeletesIt) {
   EXPECT_TRUE(fs::exists(fs::path(sim_->DataDir()) / "LOG.TXT"));
 }
 
-struct FaultCase {
+struct TcpFaultCase {
   const char* name;
   const char* fault;
   LinkResult expect;
 };
-void PrintTo(const FaultCase& c, std::ostream* os) {
+void PrintTo(const TcpFaultCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class SimTcpFault : public SimTcp, public ::testing::WithParamInterface<FaultCase> {};
+class SimTcpFault : public SimTcp, public ::testing::WithParamInterface<TcpFaultCase> {};
 
 // "RF" under each fault gives what the socket link predicts.
 TEST_P(SimTcpFault, TheLinkReportsWhatTheFaultPredicts) {
@@ -139,17 +139,17 @@ TEST_P(SimTcpFault, TheLinkReportsWhatTheFaultPredicts) {
   EXPECT_EQ(Ask(MakeCommandPayload("RR"), 13), kLinkOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SimTcpFault,
-                         ::testing::Values(FaultCase{"NoReply", "silent@RF", kLinkNoReply},
-                                           FaultCase{"WrongCrc", "bad-crc@RF", kLinkBadCrc},
-                                           FaultCase{"WrongLength", "bad-length@RF",
-                                                     kLinkBadLength},
-                                           FaultCase{"StrayBytes", "stray:3", kLinkOk},
-                                           FaultCase{"FirstRequestUnanswered", "silent:1", kLinkOk},
-                                           FaultCase{"FirstReplyGarbled", "bad-crc:1", kLinkOk},
-                                           FaultCase{"SplitReply", "split:100", kLinkOk},
-                                           FaultCase{"Latency", "latency:200", kLinkOk}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SimTcpFault,
+    ::testing::Values(TcpFaultCase{"NoReply", "silent@RF", kLinkNoReply},
+                      TcpFaultCase{"WrongCrc", "bad-crc@RF", kLinkBadCrc},
+                      TcpFaultCase{"WrongLength", "bad-length@RF", kLinkBadLength},
+                      TcpFaultCase{"StrayBytes", "stray:3", kLinkOk},
+                      TcpFaultCase{"FirstRequestUnanswered", "silent:1", kLinkOk},
+                      TcpFaultCase{"FirstReplyGarbled", "bad-crc:1", kLinkOk},
+                      TcpFaultCase{"SplitReply", "split:100", kLinkOk},
+                      TcpFaultCase{"Latency", "latency:200", kLinkOk}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimTcp, AStatusFaultArrivesAsAValidReplyWithItsStatus) {
   Open(SimOptions().Fault("status:1@FLA"));

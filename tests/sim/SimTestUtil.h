@@ -9,14 +9,9 @@
 #include "link/CommandPayload.h"
 #include "link/Crc16.h"
 #include "sim/Handle.h"
+#include "tests/support/HexBytes.h"
 
 namespace kestro {
-
-inline Bytes Hex(std::string_view text) {
-  Bytes bytes;
-  EXPECT_TRUE(ParseHex(text, bytes)) << text;
-  return bytes;
-}
 
 // A sign with its files and faults, asked one request at a time as the wire would.
 class SignUnderTest {
