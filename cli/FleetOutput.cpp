@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/ColumnText.h"
 #include "cli/ExitCodes.h"
 
 namespace kestro::cli {
@@ -18,10 +19,6 @@ std::string Seconds(double seconds) {
 std::string DoneOrError(const SignRun& run, const FleetSignReport& report) {
   if (run.end == SignEnd::kOk) return report.done;
   return run.error;
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/ColumnText.h"
 #include "cli/ExitCodes.h"
 
 namespace kestro::cli {
@@ -29,10 +30,6 @@ nlohmann::ordered_json UsbJson(const std::optional<UsbSerialInfo>& usb) {
           {"serial", usb->serial},
           {"vendorName", usb->vendorName},
           {"modelName", usb->modelName}};
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - std::min(width, text.size()), ' ');
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bluetooth/BluetoothLists.h"
+#include "pages/common/Sentence.h"
 #include "pages/communication/CBthSelectDialog.h"
 #include "pages/communication/CommunicationTexts.h"
 #include "shell/CMainSheet.h"
@@ -13,10 +14,8 @@ namespace kestro {
 namespace {
 
 // A cause as a sentence of the detail: "BlueZ is not running" gives "BlueZ is not running.".
-QString Sentence(const std::string& cause) {
-  QString text = QString::fromStdString(cause);
-  if (!text.isEmpty()) text[0] = text[0].toUpper();
-  return text + QLatin1Char('.');
+QString CauseSentence(const std::string& cause) {
+  return Sentence(cause) + QLatin1Char('.');
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ QString BluetoothSearch::NoRadioDetail() const {
   if (!foundLocal_) {
     return QStringLiteral("Press \"Find Local\" first: it finds this computer's Bluetooth radio.");
   }
-  return Sentence(noRadioCause_);
+  return CauseSentence(noRadioCause_);
 }
 
 QString BluetoothSearch::NoDeviceDetail() const {

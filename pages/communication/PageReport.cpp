@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "pages/common/Sentence.h"
 #include "report/ReportHtml.h"
 #include "report/TrafficReport.h"
 #include "shell/BusyRequest.h"
@@ -17,16 +18,6 @@
 #include "sign/DownloadTexts.h"
 
 namespace kestro {
-namespace {
-
-// The core's texts begin in lower case, as one line of kestro's; a box begins a sentence.
-QString Sentence(const std::string& text) {
-  QString sentence = QString::fromStdString(text);
-  if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
-  return sentence;
-}
-
-}  // namespace
 
 PageReport::PageReport(SheetPage& page, QPushButton* button, QLineEdit* storeFolder,
                        QPushButton* cancel)
