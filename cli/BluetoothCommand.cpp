@@ -1,10 +1,5 @@
 #include "cli/BluetoothCommand.h"
 
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusObjectPath>
-#include <QEventLoop>
-#include <QTimer>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -13,7 +8,7 @@
 #include <vector>
 
 #include "bluetooth/BluetoothLists.h"
-#include "bluetooth/BluezPlatform.h"
+#include "cli/BluetoothSession.h"
 #include "cli/ExitCodes.h"
 
 namespace kestro::cli {
@@ -27,38 +22,6 @@ struct BluetoothArguments {
   bool json = false;
 };
 
-// D-Bus wants an application object; kestro has none otherwise. The application, a connection
-// of our own to the system bus and the platform on it live while one command runs and end in
-// that order reversed, so the connection is closed while Qt is still whole.
-class Session {
- public:
-  Session()
-      : application_(argc_, argv_),
-        typesFirst_(qMetaTypeId<QDBusObjectPath>()),
-        bus_(QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)),
-        platform(bus_.connection) {}
-
- private:
-  static constexpr const char* kBusName = "kestro-bluetooth";
-  struct Bus {
-    QDBusConnection connection;
-    ~Bus() { QDBusConnection::disconnectFromBus(QString::fromLatin1(kBusName)); }
-  };
-
-  int argc_ = 1;
-  char name_[7] = "kestro";
-  char* argv_[2] = {name_, nullptr};
-  QCoreApplication application_;
-  // Qt's registry of non-core types must exist before its D-Bus thread does: statics end in the
-  // reverse order, and the thread, stopped last, may still decode a late bus signal (NameAcquired)
-  // then, printing "Trying to construct an instance of an invalid type".
-  int typesFirst_;
-  Bus bus_;
-
- public:
-  BluezPlatform platform;  // declared last: made last, ends first
-};
-
 int NoRadio(const BluetoothPlatform& platform) {
   const std::string cause = NoRadioCause(platform);
   std::cerr << "kestro: " << (platform.LastError().empty() ? "" : "no Bluetooth radio: ") << cause
@@ -67,8 +30,8 @@ int NoRadio(const BluetoothPlatform& platform) {
 }
 
 int RunRadios(const BluetoothArguments& args) {
-  Session session;
-  BluezPlatform& platform = session.platform;
+  const std::unique_ptr<BluetoothSession> session = OpenBluetoothSession();
+  BluetoothPlatform& platform = session->Platform();
   const auto radios = platform.FindRadios();
   if (radios.empty() && !platform.LastError().empty()) return NoRadio(platform);
   if (args.json) {
@@ -113,17 +76,16 @@ const LocalRadio* ChooseRadio(const BluetoothArguments& args, const BluetoothPla
 
 // Searches for devices in range for the seconds given; the addresses seen. False when the
 // search cannot start.
-bool Scan(BluezPlatform& platform, const LocalRadio& radio, int seconds,
+bool Scan(BluetoothSession& session, const LocalRadio& radio, int seconds,
           std::set<BthAddress>& seen) {
+  BluetoothPlatform& platform = session.Platform();
   const bool started = platform.StartDiscovery(
       radio.handle, [&seen](const RemoteDevice& device) { seen.insert(device.address); });
   if (!started) {
     std::cerr << "kestro: cannot search: " << platform.LastError() << "\n";
     return false;
   }
-  QEventLoop loop;
-  QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-  loop.exec();
+  session.Search(seconds);
   platform.StopDiscovery(radio.handle);
   return true;
 }
@@ -146,14 +108,14 @@ void PrintDevices(const LocalRadio& radio, const std::vector<RemoteDevice>& devi
 }
 
 int RunDevices(const BluetoothArguments& args) {
-  Session session;
-  BluezPlatform& platform = session.platform;
+  const std::unique_ptr<BluetoothSession> session = OpenBluetoothSession();
+  BluetoothPlatform& platform = session->Platform();
   const auto radios = platform.FindRadios();
   int status = kExitOk;
   const LocalRadio* radio = ChooseRadio(args, platform, radios, status);
   if (radio == nullptr) return status;
   std::set<BthAddress> seen;
-  if (args.scanSeconds > 0 && !Scan(platform, *radio, args.scanSeconds, seen)) return kExitUsage;
+  if (args.scanSeconds > 0 && !Scan(*session, *radio, args.scanSeconds, seen)) return kExitUsage;
   const auto known = platform.KnownDevices(radio->handle);
   PrintDevices(*radio, ListableDevices(known), args.json);
   // Found but unusable: say so, so that a sign in range is not silently missing.

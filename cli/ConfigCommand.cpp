@@ -164,7 +164,7 @@ int RunApply(const ConfigArguments& args, const ConnectionOptions& connection) {
   if (const auto folder = BackupFolder()) {
     options.backupFolder = *folder;
   } else if (!args.dryRun) {
-    std::cerr << "kestro: no folder for backups: set XDG_STATE_HOME or HOME\n";
+    std::cerr << "kestro: no folder for backups: set " << BackupFolderVariables() << "\n";
     return kExitUsage;
   }
   return RunOnSign(connection, [&](RequestSender& sender) {

@@ -1,7 +1,5 @@
 #include "cli/DownloadCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "cli/OnSign.h"
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
+#include "cli/Terminal.h"
 #include "sign/Download.h"
 #include "sign/DownloadRecord.h"
 #include "sign/DownloadTexts.h"
@@ -45,7 +44,7 @@ class ProgressPrinter : public DownloadObserver {
     // One column short of the width: a line filling the last column may wrap on some terminals.
     const std::string line =
         FitProgressLine({file.localName, percent, rate, file.count - file.index - 1},
-                        std::max<std::size_t>(TerminalWidth(STDERR_FILENO), 2) - 1);
+                        std::max<std::size_t>(TerminalWidth(StandardStream::kError), 2) - 1);
     std::fprintf(stderr, "\r\033[K%s", line.c_str());
     std::fflush(stderr);
     lineOpen_ = true;
@@ -90,7 +89,8 @@ class ProgressPrinter : public DownloadObserver {
 int Download(RequestSender& sender, const DownloadArguments& args, const RecordLink& link) {
   DownloadRun run;
   run.folder = args.out;
-  ProgressPrinter printer(!args.json && ::isatty(STDERR_FILENO) != 0, args.json, run.messages);
+  ProgressPrinter printer(!args.json && IsTerminal(StandardStream::kError), args.json,
+                          run.messages);
   DownloadOptions options;
   options.folder = args.out;
   options.keepOnSign = args.keepOnSign;

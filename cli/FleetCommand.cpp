@@ -1,7 +1,5 @@
 #include "cli/FleetCommand.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "cli/FleetOutput.h"
 #include "cli/FleetTasks.h"
 #include "cli/InterruptAsCancel.h"
+#include "cli/Terminal.h"
 #include "config/SettingsFileIo.h"
 #include "fleet/Inventory.h"
 
@@ -73,7 +72,7 @@ bool PrepareSettings(FleetCommandArgs& command) {
   if (command.action != FleetAction::kConfigApply) return true;
   command.backups = BackupFolder();
   if (!command.backups && !command.dryRun) {
-    std::cerr << "kestro: no folder for backups: set XDG_STATE_HOME or HOME\n";
+    std::cerr << "kestro: no folder for backups: set " << BackupFolderVariables() << "\n";
     return false;
   }
   return true;
@@ -95,7 +94,7 @@ int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
   if (!PrepareSettings(command)) return kExitUsage;
   std::vector<FleetSignReport> reports;
   const SignTask task = MakeFleetTask(command, *signs, reports);
-  const bool live = !args.json && ::isatty(STDOUT_FILENO) != 0;
+  const bool live = !args.json && IsTerminal(StandardStream::kOutput);
   FleetPrinter printer(*signs, reports, args.json, live);
   SignPoolOptions options;
   options.jobs = args.jobs;

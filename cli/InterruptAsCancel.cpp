@@ -1,9 +1,12 @@
 #include "cli/InterruptAsCancel.h"
 
+#include <csignal>
+
 namespace kestro::cli {
 namespace {
 
 volatile std::sig_atomic_t gInterrupted = 0;
+struct sigaction gPrevious {};  // one at a time
 
 void OnInterrupt(int) {
   gInterrupted = 1;
@@ -16,11 +19,11 @@ InterruptAsCancel::InterruptAsCancel() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &previous_);
+  sigaction(SIGINT, &action, &gPrevious);
 }
 
 InterruptAsCancel::~InterruptAsCancel() {
-  sigaction(SIGINT, &previous_, nullptr);
+  sigaction(SIGINT, &gPrevious, nullptr);
 }
 
 bool InterruptAsCancel::Interrupted() {

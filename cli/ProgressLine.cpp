@@ -1,7 +1,5 @@
 #include "cli/ProgressLine.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +8,6 @@
 namespace kestro::cli {
 namespace {
 
-constexpr std::size_t kDefaultWidth = 80;
 constexpr std::size_t kMinNameColumns = 3;  // "D~V": still a trace of the name
 
 bool IsContinuation(unsigned char byte) {
@@ -65,16 +62,6 @@ std::string FitProgressLine(const ProgressLine& line, std::size_t width) {
   }
   const std::size_t room = width > percent.size() ? width - percent.size() : 0;
   return Shorten(line.file, std::max(room, kMinNameColumns)) + percent;
-}
-
-std::size_t TerminalWidth(int fd) {
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  if (const char* columns = std::getenv("COLUMNS")) {
-    const long value = std::strtol(columns, nullptr, 10);
-    if (value > 0) return static_cast<std::size_t>(value);
-  }
-  return kDefaultWidth;
 }
 
 }  // namespace kestro::cli

@@ -20,7 +20,4 @@ struct ProgressLine {
 // its middle to "~", keeping its start and its extension. The name and the percent always stay.
 std::string FitProgressLine(const ProgressLine& line, std::size_t width);
 
-// The terminal's width on fd; COLUMNS, or 80, when it does not say.
-std::size_t TerminalWidth(int fd);
-
 }  // namespace kestro::cli

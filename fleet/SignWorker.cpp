@@ -1,6 +1,6 @@
 #include "fleet/SignWorker.h"
 
-#include <sys/socket.h>
+#include "link/Socket.h"
 
 namespace kestro {
 namespace {
@@ -50,7 +50,7 @@ SignTaskEnd OpenAndRun(const InventorySign& sign, const SignTask& task, SignSlot
     slot.step = "connected";
     slot.socket = open->socket.Get();
     // The time ran out while it connected: stop at once.
-    if (slot.timedOut && slot.socket != kInvalidSocket) ::shutdown(slot.socket, SHUT_RDWR);
+    if (slot.timedOut && slot.socket != kInvalidSocket) SocketShutdown(slot.socket);
   }
   SlotContext context(slot, shared);
   CancellableSender sender(*open->link, context);
@@ -79,7 +79,7 @@ void RunSignWorker(const InventorySign& sign, const SignTask& task, SignSlot& sl
 
 void StopSignLocked(SignSlot& slot) {
   slot.cancelled = true;
-  if (slot.socket != kInvalidSocket) ::shutdown(slot.socket, SHUT_RDWR);
+  if (slot.socket != kInvalidSocket) SocketShutdown(slot.socket);
 }
 
 }  // namespace kestro

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,43 +29,16 @@ int FinishConnect(int fd, const Deadline& deadline) {
 
 }  // namespace
 
-int ConnectWithin(int fd, const sockaddr* to, socklen_t size, const Deadline& deadline) {
+int ConnectWithin(SocketHandle fd, const sockaddr* to, std::size_t size, const Deadline& deadline) {
   // Non-blocking only while connecting.
   const int flags = ::fcntl(fd, F_GETFL);
   ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   int error = 0;
-  if (::connect(fd, to, size) != 0) {
+  if (::connect(fd, to, static_cast<socklen_t>(size)) != 0) {
     error = errno == EINPROGRESS || errno == EINTR ? FinishConnect(fd, deadline) : errno;
   }
   ::fcntl(fd, F_SETFL, flags);
   return error;
-}
-
-namespace {
-std::atomic<std::FILE*> gDiagnostics{nullptr};  // nullptr: standard output
-
-std::FILE* DiagnosticsStream() {
-  std::FILE* to = gDiagnostics.load();
-  return to != nullptr ? to : stdout;
-}
-}  // namespace
-
-void SendDiagnosticsTo(std::FILE* stream) {
-  gDiagnostics = stream;
-}
-
-void PrintSocketCallFailed(int error) {
-  std::FILE* to = DiagnosticsStream();
-  std::fprintf(to, "=CRITICAL= | socket() call failed. WSAGetLastError = [%d]\n", error);
-  std::fflush(to);
-}
-
-void PrintCloseSocketFailed(unsigned socket, int error) {
-  std::FILE* to = DiagnosticsStream();
-  std::fprintf(to,
-               "=CRITICAL= | closesocket() call failed w/socket = [0x%X]. WSAGetLastError=[%d]\n",
-               socket, error);
-  std::fflush(to);
 }
 
 std::string ConnectErrorText(int error) {

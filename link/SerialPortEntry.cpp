@@ -82,8 +82,4 @@ std::vector<SerialPortEntry> DescribeSerialPorts(const SerialPortFolders& folder
   return entries;
 }
 
-std::string SerialPortLabel(const SerialPortEntry& entry) {
-  return entry.description.empty() ? entry.path : entry.path + " \u2014 " + entry.description;
-}
-
 }  // namespace kestro

@@ -90,24 +90,12 @@ void SocketDiscardInput(SocketHandle socket) {
   }
 }
 
+bool SocketShutdown(SocketHandle socket) {
+  return ::shutdown(socket, SHUT_RDWR) == 0;
+}
+
 bool CloseSocket(SocketHandle socket) {
   return ::close(socket) == 0;
-}
-
-OwnedSocket& OwnedSocket::operator=(OwnedSocket&& other) noexcept {
-  if (this != &other) Reset(other.Release());
-  return *this;
-}
-
-SocketHandle OwnedSocket::Release() {
-  const SocketHandle socket = socket_;
-  socket_ = kInvalidSocket;
-  return socket;
-}
-
-void OwnedSocket::Reset(SocketHandle socket) {
-  if (socket_ != kInvalidSocket) ::close(socket_);
-  socket_ = socket;
 }
 
 }  // namespace kestro

@@ -44,6 +44,10 @@ long SocketReceiveNow(SocketHandle socket, std::uint8_t* bytes, std::size_t leng
 // Reads and throws away whatever has already arrived, without waiting.
 void SocketDiscardInput(SocketHandle socket);
 
+// Ends both directions of the connection without closing the socket: a thread blocked reading
+// it returns. False when that fails.
+bool SocketShutdown(SocketHandle socket);
+
 // Closes the socket; false (errno set) when that fails, e.g. for kInvalidSocket.
 bool CloseSocket(SocketHandle socket);
 

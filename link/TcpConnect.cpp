@@ -49,12 +49,6 @@ SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::str
   return socket.Release();
 }
 
-std::string FormatIpv4(const Ipv4Address& address) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
-  return text;
-}
-
 bool ParseIpv4(const std::string& text, Ipv4Address& address) {
   in_addr parsed{};
   if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;

@@ -1,10 +1,8 @@
 #include "report/TrafficReport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "report/ReportInputs.h"
 
@@ -16,22 +14,22 @@ constexpr std::size_t kReadChunkBytes = 256 * 1024;
 // Feeds one file to the reader; the reason when it cannot be read.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, TrafficReader& reader,
                                     std::vector<char>& buffer) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return "cannot read " + path.string() + ": " + std::strerror(errno);
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read " + path.string() + ": " + std::strerror(errno);
   reader.BeginFile(path.string());
   std::optional<std::string> problem;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (in.bad()) {
       problem = "cannot read " + path.string() + ": " + std::strerror(errno);
       break;
     }
     if (got == 0) break;
-    reader.Feed({buffer.data(), static_cast<std::size_t>(got)});
-    if (reader.Refused()) break;
+    reader.Feed({buffer.data(), got});
+    if (reader.Refused() || in.eof()) break;
   }
-  ::close(fd);
   if (!problem && !reader.EndFile()) problem = reader.Refusal();
   return problem;
 }

@@ -61,14 +61,6 @@ int WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
 
 }  // namespace
 
-std::string NumberedName(const std::string& name, int number) {
-  if (number == 0) return name;
-  const std::string suffix = "-" + std::to_string(number);
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return name + suffix;
-  return name.substr(0, dot) + suffix + name.substr(dot);
-}
-
 std::optional<DownloadFolder> DownloadFolder::Open(const std::filesystem::path& folder,
                                                    LocalFileError& error) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

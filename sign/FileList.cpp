@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/ReplyFrame.h"
+#include "sign/LocalNameRules.h"
 
 namespace kestro {
 namespace {
@@ -46,7 +47,7 @@ ListedName ClassifyListedName(std::span<const std::uint8_t> name) {
   const auto bad = [](std::uint8_t b) { return b == '\\' || b == '/' || b == ':' || IsControl(b); };
   if (std::any_of(name.begin(), name.end(), bad)) return ListedName::kNotPlain;
   const std::string local = LocalNameOf(name);
-  if (local == "." || local == "..") return ListedName::kNotPlain;
+  if (local == "." || local == ".." || !LocalSystemHoldsName(local)) return ListedName::kNotPlain;
   return ListedName::kDownload;
 }
 

@@ -1,7 +1,5 @@
 #include "sign/RecordCheck.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -73,12 +71,17 @@ bool Sha256Line(std::string_view line, RecordedFile& file) {
 }
 
 std::optional<std::string> ReadRecordFile(const fs::path& path, std::string& reason) {
-  struct stat entry {};
-  if (::lstat(path.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode)) {
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() != fs::file_type::regular) {
     reason = "not a regular file";
     return std::nullopt;
   }
-  if (static_cast<std::uint64_t>(entry.st_size) > kMaxRecordSize) {
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec) {
+    reason = "cannot be read";
+    return std::nullopt;
+  }
+  if (size > kMaxRecordSize) {
     reason = "larger than a record";
     return std::nullopt;
   }
@@ -119,17 +122,19 @@ std::optional<std::string> Checker::Read(const std::string& name) {
 
 void Checker::CheckFile(const RecordedFile& file, const std::string& record) {
   ++out_.filesChecked;
-  struct stat entry {};
   const fs::path path = folder_ / file.localName;
-  if (::lstat(path.c_str(), &entry) != 0) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (ec || type == fs::file_type::not_found) {
     Problem(RecordProblemKind::kMissing, file.localName, record, "not in the folder");
     return;
   }
-  if (!S_ISREG(entry.st_mode)) {
+  const std::uintmax_t length = type == fs::file_type::regular ? fs::file_size(path, ec) : 0;
+  if (type != fs::file_type::regular || ec) {
     Problem(RecordProblemKind::kChanged, file.localName, record, "no longer a regular file");
     return;
   }
-  const auto size = static_cast<std::uint64_t>(entry.st_size);
+  const auto size = static_cast<std::uint64_t>(length);
   if (file.size && *file.size != size) {
     Problem(RecordProblemKind::kChanged, file.localName, record,
             std::to_string(size) + " bytes, the record says " + std::to_string(*file.size));
@@ -163,8 +168,9 @@ void Checker::CheckJson(const std::string& name) {
   }
   for (const RecordedFile& file : record->files) CheckFile(file, name);
   for (const std::string& part : record->partial) {
-    struct stat entry {};
-    if (::lstat((folder_ / part).c_str(), &entry) == 0) {
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(folder_ / part, ec).type();
+    if (!ec && type != fs::file_type::not_found) {
       Problem(RecordProblemKind::kPartialLeft, part, name,
               "its download ended before the copy was complete; the file stayed on the sign");
     }

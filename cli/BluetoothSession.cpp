@@ -1,0 +1,59 @@
+#include "cli/BluetoothSession.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "bluetooth/BluezPlatform.h"
+
+namespace kestro::cli {
+namespace {
+
+// D-Bus wants an application object; kestro has none otherwise. The application, a connection
+// of our own to the system bus and the platform on it live while one command runs and end in
+// that order reversed, so the connection is closed while Qt is still whole.
+class BluezSession final : public BluetoothSession {
+ public:
+  BluezSession()
+      : application_(argc_, argv_),
+        typesFirst_(qMetaTypeId<QDBusObjectPath>()),
+        bus_(QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)),
+        platform(bus_.connection) {}
+
+ private:
+  static constexpr const char* kBusName = "kestro-bluetooth";
+  struct Bus {
+    QDBusConnection connection;
+    ~Bus() { QDBusConnection::disconnectFromBus(QString::fromLatin1(kBusName)); }
+  };
+
+  int argc_ = 1;
+  char name_[7] = "kestro";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication application_;
+  // Qt's registry of non-core types must exist before its D-Bus thread does: statics end in the
+  // reverse order, and the thread, stopped last, may still decode a late bus signal (NameAcquired)
+  // then, printing "Trying to construct an instance of an invalid type".
+  int typesFirst_;
+  Bus bus_;
+
+ public:
+  BluezPlatform platform;  // declared last: made last, ends first
+
+  BluetoothPlatform& Platform() override { return platform; }
+  void Search(int seconds) override {
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<BluetoothSession> OpenBluetoothSession() {
+  return std::make_unique<BluezSession>();
+}
+
+}  // namespace kestro::cli

@@ -1,0 +1,13 @@
+#include "link/TcpConnect.h"
+
+#include <cstdio>
+
+namespace kestro {
+
+std::string FormatIpv4(const Ipv4Address& address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%u.%u.%u.%u", address[0], address[1], address[2], address[3]);
+  return text;
+}
+
+}  // namespace kestro

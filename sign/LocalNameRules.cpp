@@ -1,0 +1,9 @@
+#include "sign/LocalNameRules.h"
+
+namespace kestro {
+
+bool LocalSystemHoldsName(const std::string&) {
+  return true;  // a Linux file name is any bytes but "/" and zero, which the shared rules refuse
+}
+
+}  // namespace kestro
