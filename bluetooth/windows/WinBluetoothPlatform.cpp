@@ -21,6 +21,52 @@ constexpr int kMaxInquiryUnits = 48;
 // BluetoothSetServiceState's "enable" (the SDK's BLUETOOTH_SERVICE_ENABLE).
 constexpr DWORD kServiceEnable = 0x01;
 
+// The Bluetooth API, loaded when first asked for: a Windows without Bluetooth has no
+// bthprops.cpl, and kestro must start there all the same.
+struct BluetoothApi {
+  decltype(&::BluetoothFindFirstRadio) findFirstRadio = nullptr;
+  decltype(&::BluetoothFindNextRadio) findNextRadio = nullptr;
+  decltype(&::BluetoothFindRadioClose) findRadioClose = nullptr;
+  decltype(&::BluetoothGetRadioInfo) getRadioInfo = nullptr;
+  decltype(&::BluetoothEnableDiscovery) enableDiscovery = nullptr;
+  decltype(&::BluetoothEnableIncomingConnections) enableIncomingConnections = nullptr;
+  decltype(&::BluetoothFindFirstDevice) findFirstDevice = nullptr;
+  decltype(&::BluetoothFindNextDevice) findNextDevice = nullptr;
+  decltype(&::BluetoothFindDeviceClose) findDeviceClose = nullptr;
+  decltype(&::BluetoothGetDeviceInfo) getDeviceInfo = nullptr;
+  decltype(&::BluetoothSetServiceState) setServiceState = nullptr;
+  decltype(&::BluetoothEnumerateInstalledServices) enumerateInstalledServices = nullptr;
+  bool loaded = false;
+};
+
+template <typename Function>
+bool Load(HMODULE module, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+  return function != nullptr;
+}
+
+const BluetoothApi& Api() {
+  static const BluetoothApi api = [] {
+    BluetoothApi a;
+    const HMODULE module = ::LoadLibraryW(L"bthprops.cpl");
+    if (module == nullptr) return a;
+    a.loaded = Load(module, "BluetoothFindFirstRadio", a.findFirstRadio) &&
+               Load(module, "BluetoothFindNextRadio", a.findNextRadio) &&
+               Load(module, "BluetoothFindRadioClose", a.findRadioClose) &&
+               Load(module, "BluetoothGetRadioInfo", a.getRadioInfo) &&
+               Load(module, "BluetoothEnableDiscovery", a.enableDiscovery) &&
+               Load(module, "BluetoothEnableIncomingConnections", a.enableIncomingConnections) &&
+               Load(module, "BluetoothFindFirstDevice", a.findFirstDevice) &&
+               Load(module, "BluetoothFindNextDevice", a.findNextDevice) &&
+               Load(module, "BluetoothFindDeviceClose", a.findDeviceClose) &&
+               Load(module, "BluetoothGetDeviceInfo", a.getDeviceInfo) &&
+               Load(module, "BluetoothSetServiceState", a.setServiceState) &&
+               Load(module, "BluetoothEnumerateInstalledServices", a.enumerateInstalledServices);
+    return a;
+  }();
+  return api;
+}
+
 struct RadioHandle {
   HANDLE handle = nullptr;
   ~RadioHandle() {
@@ -30,9 +76,11 @@ struct RadioHandle {
 
 // Every radio with its handle, or the error that kept the system from listing them.
 DWORD EachRadio(const auto& visit) {
+  const BluetoothApi& api = Api();
+  if (!api.loaded) return ERROR_MOD_NOT_FOUND;
   BLUETOOTH_FIND_RADIO_PARAMS params{sizeof params};
   HANDLE radio = nullptr;
-  const HBLUETOOTH_RADIO_FIND find = ::BluetoothFindFirstRadio(&params, &radio);
+  const HBLUETOOTH_RADIO_FIND find = api.findFirstRadio(&params, &radio);
   if (find == nullptr) {
     const DWORD error = ::GetLastError();
     return error == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : error;
@@ -40,9 +88,9 @@ DWORD EachRadio(const auto& visit) {
   do {
     RadioHandle owned{radio};
     BLUETOOTH_RADIO_INFO info{sizeof info};
-    if (::BluetoothGetRadioInfo(radio, &info) == ERROR_SUCCESS) visit(radio, info);
-  } while (::BluetoothFindNextRadio(find, &radio));
-  ::BluetoothFindRadioClose(find);
+    if (api.getRadioInfo(radio, &info) == ERROR_SUCCESS) visit(radio, info);
+  } while (api.findNextRadio(find, &radio));
+  api.findRadioClose(find);
   return ERROR_SUCCESS;
 }
 
@@ -74,8 +122,8 @@ std::vector<LocalRadio> WinBluetoothPlatform::FindRadios() {
   lastError_.clear();
   std::vector<LocalRadio> radios;
   const DWORD error = EachRadio([&](HANDLE, const BLUETOOTH_RADIO_INFO& info) {
-    radios.push_back({Utf8Of(info.szName), info.address.ullLong,
-                      FormatBthAddress(info.address.ullLong)});
+    radios.push_back(
+        {Utf8Of(info.szName), info.address.ullLong, FormatBthAddress(info.address.ullLong)});
   });
   if (error != ERROR_SUCCESS) {
     lastError_ = "this computer has no Bluetooth stack (" + SystemErrorText(error) + ")";
@@ -85,15 +133,14 @@ std::vector<LocalRadio> WinBluetoothPlatform::FindRadios() {
 
 bool WinBluetoothPlatform::EnableDiscovery(const std::string& radio) {
   bool ok = false;
-  WithRadio(radio, [&](HANDLE handle) { ok = ::BluetoothEnableDiscovery(handle, TRUE) != FALSE; });
+  WithRadio(radio, [&](HANDLE handle) { ok = Api().enableDiscovery(handle, TRUE) != FALSE; });
   return ok;
 }
 
 bool WinBluetoothPlatform::EnableIncomingConnections(const std::string& radio) {
   bool ok = false;
-  WithRadio(radio, [&](HANDLE handle) {
-    ok = ::BluetoothEnableIncomingConnections(handle, TRUE) != FALSE;
-  });
+  WithRadio(radio,
+            [&](HANDLE handle) { ok = Api().enableIncomingConnections(handle, TRUE) != FALSE; });
   return ok;
 }
 
@@ -111,13 +158,13 @@ std::vector<RemoteDevice> WinBluetoothPlatform::Devices(const std::string& radio
         std::clamp(static_cast<int>(seconds / kInquiryUnitSeconds + 0.5), 1, kMaxInquiryUnits));
     search.hRadio = handle;
     BLUETOOTH_DEVICE_INFO info{sizeof info};
-    const HBLUETOOTH_DEVICE_FIND find = ::BluetoothFindFirstDevice(&search, &info);
+    const HBLUETOOTH_DEVICE_FIND find = Api().findFirstDevice(&search, &info);
     if (find == nullptr) return;
     do {
       devices.push_back(DeviceOf(info));
       info = BLUETOOTH_DEVICE_INFO{sizeof info};
-    } while (::BluetoothFindNextDevice(find, &info));
-    ::BluetoothFindDeviceClose(find);
+    } while (Api().findNextDevice(find, &info));
+    Api().findDeviceClose(find);
   });
   if (!found) lastError_ = "no Bluetooth radio " + radio;
   return devices;
@@ -148,12 +195,12 @@ int WinBluetoothPlatform::EnableSerialService(const std::string& radio, BthAddre
   WithRadio(radio, [&](HANDLE handle) {
     BLUETOOTH_DEVICE_INFO info{sizeof info};
     info.Address.ullLong = device;
-    if (::BluetoothGetDeviceInfo(handle, &info) != ERROR_SUCCESS) return;
+    if (Api().getDeviceInfo(handle, &info) != ERROR_SUCCESS) return;
     GUID installed[kMaxDeviceServices];
     DWORD count = kMaxDeviceServices;
     GUID serial = kSerialPortService;
-    ::BluetoothSetServiceState(handle, &info, &serial, kServiceEnable);
-    if (::BluetoothEnumerateInstalledServices(handle, &info, &count, installed) == ERROR_SUCCESS) {
+    Api().setServiceState(handle, &info, &serial, kServiceEnable);
+    if (Api().enumerateInstalledServices(handle, &info, &count, installed) == ERROR_SUCCESS) {
       services = static_cast<int>(std::min<DWORD>(count, kMaxDeviceServices));
     } else {
       services = 0;
