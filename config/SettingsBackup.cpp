@@ -1,7 +1,7 @@
-#include "config/SettingsFileIo.h"
-
 #include <filesystem>
 #include <string>
+
+#include "config/SettingsFileIo.h"
 
 namespace kestro {
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "link/LinkOpener.h"
-
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstring>
+
+#include "link/LinkOpener.h"
 
 namespace kestro {
 

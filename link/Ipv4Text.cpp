@@ -1,6 +1,6 @@
-#include "link/TcpConnect.h"
-
 #include <cstdio>
+
+#include "link/TcpConnect.h"
 
 namespace kestro {
 

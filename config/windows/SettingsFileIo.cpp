@@ -45,8 +45,8 @@ bool WriteTextFileAtomically(const fs::path& path, const std::string& text, bool
   fs::path temporary;
   for (int attempt = 0; taken && attempt < 100; ++attempt) {
     temporary = path;
-    temporary += L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(attempt) + L".tmp";
+    temporary +=
+        L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
     if (WriteNewFile(temporary, text, reason, taken)) break;
   }
   if (taken || !fs::exists(temporary, ec)) {

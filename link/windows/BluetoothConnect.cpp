@@ -32,10 +32,10 @@ SocketHandle ConnectBluetooth(BthAddress address, std::string* reason,
   if (s == INVALID_SOCKET) {
     const int error = ::WSAGetLastError();
     PrintSocketCallFailed(error);
-    SetReason(reason, error == WSAEAFNOSUPPORT || error == WSAEPROTONOSUPPORT ||
-                              error == WSAESOCKTNOSUPPORT
-                          ? "this computer has no Bluetooth stack"
-                          : SystemErrorText(static_cast<unsigned long>(error)));
+    SetReason(reason,
+              error == WSAEAFNOSUPPORT || error == WSAEPROTONOSUPPORT || error == WSAESOCKTNOSUPPORT
+                  ? "this computer has no Bluetooth stack"
+                  : SystemErrorText(static_cast<unsigned long>(error)));
     return kInvalidSocket;
   }
   OwnedSocket socket(HandleToInt(s));

@@ -19,8 +19,7 @@ int FinishConnect(SOCKET s, const Deadline& deadline) {
     FD_ZERO(&failed);
     FD_SET(s, &written);
     FD_SET(s, &failed);
-    const auto ms =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline.Remaining()).count();
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(deadline.Remaining()).count();
     timeval left{static_cast<long>(ms / 1000), static_cast<long>((ms % 1000) * 1000)};
     const int r = ::select(0, nullptr, &written, &failed, &left);
     if (r == SOCKET_ERROR) return ::WSAGetLastError();

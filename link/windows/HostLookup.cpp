@@ -1,10 +1,9 @@
-#include "link/LinkOpener.h"
-
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
 #include <cstring>
 
+#include "link/LinkOpener.h"
 #include "link/windows/WinText.h"
 #include "link/windows/Winsock.h"
 

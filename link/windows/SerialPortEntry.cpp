@@ -44,7 +44,8 @@ std::vector<std::string> SerialCommPorts() {
 // "USB Serial Port (COM7)" by "COM7", from the Ports class of device setup.
 std::map<std::string, std::string> FriendlyNames() {
   std::map<std::string, std::string> names;
-  const HDEVINFO devices = ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+  const HDEVINFO devices =
+      ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
   if (devices == INVALID_HANDLE_VALUE) return names;
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof device;

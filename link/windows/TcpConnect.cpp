@@ -22,10 +22,9 @@ void SetReason(std::string* reason, const std::string& text) {
 
 SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::string* reason,
                         std::chrono::milliseconds limit) {
-  const SOCKET s = StartWinsock()
-                       ? ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
-                                      WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT)
-                       : INVALID_SOCKET;
+  const SOCKET s = StartWinsock() ? ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
+                                                 WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT)
+                                  : INVALID_SOCKET;
   if (s == INVALID_SOCKET) {
     const int error = ::WSAGetLastError();
     PrintSocketCallFailed(error);

@@ -62,9 +62,9 @@ DWORD WriteAll(HANDLE file, const std::uint8_t* bytes, std::size_t length) {
 std::optional<DownloadFolder> DownloadFolder::Open(const std::filesystem::path& folder,
                                                    LocalFileError& error) {
   // Backup semantics open a folder; sharing everything keeps Explorer and others working in it.
-  const HANDLE handle = ::CreateFileW(
-      folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = ::CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = {PathText(folder), SystemErrorText(::GetLastError())};
     return std::nullopt;
@@ -95,7 +95,8 @@ std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
     const std::string name = NumberedName(base, number);
     if (!RemoveRegular(Entry(path_, name))) continue;
     const HANDLE file = CreateNew(Entry(path_, name));
-    if (file != INVALID_HANDLE_VALUE) return PartFile(*this, fd_, HandleToInt(file), localName, name);
+    if (file != INVALID_HANDLE_VALUE)
+      return PartFile(*this, fd_, HandleToInt(file), localName, name);
     const DWORD failure = ::GetLastError();
     if (!IsTaken(failure)) {
       error = {PathText(Entry(path_, name)), SystemErrorText(failure)};

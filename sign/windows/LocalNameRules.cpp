@@ -13,10 +13,11 @@ bool IsReservedDeviceName(std::string_view name) {
   // A blank before the dot still names the device ("NUL .CSV").
   const std::string_view trimmed = stem.substr(0, stem.find_last_not_of(' ') + 1);
   std::string upper(trimmed);
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-  static constexpr std::array<std::string_view, 6> kPlain{"CON", "PRN", "AUX", "NUL", "CONIN$",
-                                                          "CONOUT$"};
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+  static constexpr std::array<std::string_view, 6> kPlain{"CON", "PRN",    "AUX",
+                                                          "NUL", "CONIN$", "CONOUT$"};
   if (std::find(kPlain.begin(), kPlain.end(), upper) != kPlain.end()) return true;
   // COM1-COM9 and LPT1-LPT9, also with the superscript digits ¹²³ that Windows counts as such.
   if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) {

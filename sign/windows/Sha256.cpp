@@ -5,7 +5,6 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-
 #include <new>
 #include <vector>
 
@@ -89,9 +88,8 @@ std::string Sha256::Hex() const {
 }
 
 std::optional<std::string> FileSha256(const std::filesystem::path& path, std::string& reason) {
-  const HANDLE file =
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     reason = SystemErrorText(::GetLastError());
     return std::nullopt;
