@@ -66,7 +66,8 @@ TEST(WindowsDownloadFolder, SignBytesBecomeUtf16NamesAndNothingIsReplaced) {
   auto part = opened->CreatePart(local, error);
   ASSERT_TRUE(part) << error.path << ": " << error.reason;
   const std::string bytes = "1,2,3\r\n";
-  ASSERT_TRUE(part->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error));
+  ASSERT_TRUE(
+      part->Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error));
   const auto name = part->Finish(error);
   ASSERT_TRUE(name) << error.reason;
 
