@@ -1,17 +1,10 @@
 #include "tests/support/TempFolder.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <system_error>
 
+// The folder is made where the platform makes temporary folders (TempFolderMake.cpp).
 namespace kestro::test {
-
-TempFolder::TempFolder(std::string_view prefix) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
 
 TempFolder::~TempFolder() {
   std::error_code ec;

@@ -1,10 +1,8 @@
-#include "tests/support/TempFolder.h"
-
 #include <windows.h>
 
-#include <fstream>
 #include <random>
-#include <system_error>
+
+#include "tests/support/TempFolder.h"
 
 namespace kestro::test {
 
@@ -16,15 +14,6 @@ TempFolder::TempFolder(std::string_view prefix) {
         temp / (std::string(prefix) + "-" + std::to_string(random() % 1000000));
     if (::CreateDirectoryW(candidate.c_str(), nullptr)) path_ = candidate;
   }
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
-void TempFolder::Write(std::string_view name, std::string_view text) const {
-  std::ofstream(path_ / name, std::ios::binary) << text;
 }
 
 }  // namespace kestro::test
