@@ -49,7 +49,9 @@ TEST_P(SimSchedule, SameResultAndFramesOnBothSchedules) {
   link.SetFixedSchedule(c.fixed);
   Bytes reply;
   EXPECT_EQ(Transact(link, MakeCommandPayload("RF"), 25, reply), c.fault.expect);
-  if (c.fault.expect == kLinkOk) EXPECT_EQ(ReadLe16(reply.data()), 25);
+  if (c.fault.expect == kLinkOk) {
+    EXPECT_EQ(ReadLe16(reply.data()), 25);
+  }
   // The next request gets its own answer, whatever the fault left on the wire.
   ASSERT_EQ(Transact(link, MakeCommandPayload("RR"), 13, reply), kLinkOk);
   EXPECT_EQ(ReadLe16(reply.data()), 13);
