@@ -19,7 +19,7 @@ class BluezSession final : public BluetoothSession {
   BluezSession()
       : application_(argc_, argv_),
         typesFirst_(qMetaTypeId<QDBusObjectPath>()),
-        bus_(QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)),
+        bus_{QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)},
         platform(bus_.connection) {}
 
  private:

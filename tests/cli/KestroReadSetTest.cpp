@@ -48,8 +48,8 @@ TEST_F(KestroSimTest, ReadPrintsTheFreshSignFieldByField) {
       "  Photosensitive\n"
       "    ENVI Low        300\n"
       "    ENVI High       900\n",
-      "  bytes             02 02 63 01 00 02 00 00 2C 01 84 03 01 00 05 00\n"
-      "                    31 32 33 34 00 00\n",
+      ("  bytes             02 02 63 01 00 02 00 00 2C 01 84 03 01 00 05 00\n"
+       "                    31 32 33 34 00 00\n"),
       "\nWork\n",
       "  weekDays          Mon on  Tue on  Wed on  Thu on  Fri on  Sat off  Sun off\n",
       "  Item1             on   07:00 - 09:00  limit 30\n",
