@@ -12,12 +12,12 @@
 namespace kestro {
 namespace {
 
-using Json = nlohmann::json;
+using ParsedJson = nlohmann::json;
 
 // Checks one JSON object's members, naming each by its path from the top.
 class Members {
  public:
-  Members(const Json& object, std::string path, std::string& error)
+  Members(const ParsedJson& object, std::string path, std::string& error)
       : object_(object), path_(std::move(path)), error_(error) {}
 
   std::string PathOf(std::string_view key) const {
@@ -40,7 +40,7 @@ class Members {
 
   bool Has(std::string_view key) const { return object_.contains(std::string(key)); }
 
-  const Json* Need(std::string_view key) const {
+  const ParsedJson* Need(std::string_view key) const {
     const auto it = object_.find(std::string(key));
     if (it == object_.end()) {
       Fail(key, "missing");
@@ -50,7 +50,7 @@ class Members {
   }
 
   std::optional<Members> Object(std::string_view key) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return std::nullopt;
     if (!value->is_object()) {
       Fail(key, "not an object");
@@ -60,7 +60,7 @@ class Members {
   }
 
   bool Bool(std::string_view key, bool& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     if (!value->is_boolean()) return Fail(key, "not true or false");
     out = value->get<bool>();
@@ -68,7 +68,7 @@ class Members {
   }
 
   bool Text(std::string_view key, std::string& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     if (!value->is_string()) return Fail(key, "not a text");
     out = value->get<std::string>();
@@ -76,7 +76,7 @@ class Members {
   }
 
   bool Number(std::string_view key, int min, int max, std::uint8_t& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     const std::string list = std::to_string(min) + ".." + std::to_string(max);
     if (!value->is_number_integer()) return Fail(key, value->dump() + " is not a whole number");
@@ -91,7 +91,7 @@ class Members {
   }
 
   bool Name(std::string_view key, NamedField field, std::uint8_t& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     std::string names;
     for (const ValueName& entry : ValueNames(field)) {
@@ -105,7 +105,7 @@ class Members {
   }
 
   bool OutputTime(std::string_view key, std::uint8_t& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     for (int tenths = kOutputTimeMin; tenths <= kOutputTimeMax; ++tenths) {
       if (value->is_string() && value->get<std::string>() == OutputTimeText(tenths)) {
@@ -120,7 +120,7 @@ class Members {
   // "HH:MM:SS", as a picker holds it; it travels as a picker's time does (23:59:59 is the end
   // of the day, the seconds are dropped).
   bool Time(std::string_view key, SectionTime& out) const {
-    const Json* value = Need(key);
+    const ParsedJson* value = Need(key);
     if (value == nullptr) return false;
     const std::string reason = value->dump() + " is not a time of day 00:00:00..23:59:59";
     if (!value->is_string()) return Fail(key, reason);
@@ -139,7 +139,7 @@ class Members {
   }
 
  private:
-  const Json& object_;
+  const ParsedJson& object_;
   std::string path_;
   std::string& error_;
 };
@@ -228,12 +228,12 @@ bool ReadSign(const Members& top, SettingsFile& file) {
 }
 
 bool ReadHeader(const Members& top) {
-  const Json* format = top.Need("format");
+  const ParsedJson* format = top.Need("format");
   if (format == nullptr) return false;
   if (!format->is_string() || format->get<std::string>() != kSettingsFormat) {
     return top.Fail("format", format->dump() + " is not \"" + std::string(kSettingsFormat) + "\"");
   }
-  const Json* version = top.Need("version");
+  const ParsedJson* version = top.Need("version");
   if (version == nullptr) return false;
   if (!version->is_number_integer() || version->get<std::int64_t>() != kSettingsVersion) {
     return top.Fail("version", version->dump() + " is not a version this tool reads (" +
@@ -313,10 +313,10 @@ std::optional<SettingsFile> ParseSettingsFile(std::string_view text, std::string
     error = "nested deeper than " + std::to_string(kMaxSettingsDepth) + " levels";
     return std::nullopt;
   }
-  Json json;
+  ParsedJson json;
   try {
-    json = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+    json = ParsedJson::parse(text.begin(), text.end());
+  } catch (const ParsedJson::parse_error& e) {
     error = "not JSON (byte " + std::to_string(e.byte) + ")";
     return std::nullopt;
   }

@@ -21,10 +21,6 @@ namespace {
 constexpr int kSdpMaxParts = 32;
 constexpr std::size_t kSdpMaxPdu = 4096;
 
-void SetReason(std::string* reason, const std::string& text) {
-  if (reason) *reason = text;
-}
-
 bdaddr_t ToBdaddr(BthAddress address) {
   bdaddr_t b{};
   for (int i = 0; i < 6; ++i) b.b[i] = static_cast<std::uint8_t>(address >> (8 * i));

@@ -32,4 +32,9 @@ void SendDiagnosticsTo(std::FILE* stream);
 // What a user reads for that error number: "timed out" when time ran out, else the system's text.
 std::string ConnectErrorText(int error);
 
+// Stores why an open failed where the caller asked for it (reason may be null).
+inline void SetReason(std::string* reason, const std::string& text) {
+  if (reason) *reason = text;
+}
+
 }  // namespace kestro

@@ -14,14 +14,6 @@
 #include "link/WaitClock.h"
 
 namespace kestro {
-namespace {
-
-void SetReason(std::string* reason, const std::string& text) {
-  if (reason) *reason = text;
-}
-
-}  // namespace
-
 SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::string* reason,
                         std::chrono::milliseconds limit) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

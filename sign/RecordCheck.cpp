@@ -15,7 +15,7 @@ namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using ParsedJson = nlohmann::json;
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](char c) {
@@ -25,7 +25,7 @@ std::string Lower(std::string text) {
 }
 
 // A file entry of the .json: a plain local name, a size and a SHA-256.
-bool FileOfJson(const Json& entry, RecordedFile& file) {
+bool FileOfJson(const ParsedJson& entry, RecordedFile& file) {
   if (!entry.is_object()) return false;
   const auto name = entry.find("localName");
   const auto size = entry.find("size");
@@ -40,7 +40,7 @@ bool FileOfJson(const Json& entry, RecordedFile& file) {
   return IsPlainLocalName(file.localName) && IsSha256Hex(file.sha256);
 }
 
-bool StringOf(const Json& json, const char* key, std::string& out) {
+bool StringOf(const ParsedJson& json, const char* key, std::string& out) {
   const auto it = json.find(key);
   if (it == json.end() || !it->is_string()) return false;
   out = it->get<std::string>();
@@ -245,7 +245,7 @@ std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& 
     error = "nested deeper than a record";
     return std::nullopt;
   }
-  const Json json = Json::parse(text, nullptr, false);
+  const ParsedJson json = ParsedJson::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
     error = "not JSON: no download record";
     return std::nullopt;
@@ -256,7 +256,7 @@ std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& 
     return std::nullopt;
   }
   ParsedRecord record;
-  for (const Json& entry : *files) {
+  for (const ParsedJson& entry : *files) {
     RecordedFile file;
     if (!FileOfJson(entry, file)) {
       error = "a file without a plain \"localName\", a \"size\" or a \"sha256\"";
@@ -265,7 +265,7 @@ std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& 
     record.files.push_back(file);
   }
   if (const auto partial = json.find("partial"); partial != json.end() && partial->is_array()) {
-    for (const Json& entry : *partial) {
+    for (const ParsedJson& entry : *partial) {
       std::string name;
       if (entry.is_object() && StringOf(entry, "localName", name) && IsPlainLocalName(name)) {
         record.partial.push_back(name);

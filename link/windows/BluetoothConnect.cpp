@@ -20,10 +20,6 @@ namespace {
 constexpr GUID kSerialPortService{
     0x00001101, 0x0000, 0x1000, {0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB}};
 
-void SetReason(std::string* reason, const std::string& text) {
-  if (reason) *reason = text;
-}
-
 }  // namespace
 
 SocketHandle ConnectBluetooth(BthAddress address, std::string* reason,

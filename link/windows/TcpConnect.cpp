@@ -12,14 +12,6 @@
 #include "link/windows/Winsock.h"
 
 namespace kestro {
-namespace {
-
-void SetReason(std::string* reason, const std::string& text) {
-  if (reason) *reason = text;
-}
-
-}  // namespace
-
 SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::string* reason,
                         std::chrono::milliseconds limit) {
   const SOCKET s = StartWinsock() ? ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
