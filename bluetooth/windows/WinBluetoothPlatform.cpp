@@ -21,6 +21,14 @@ constexpr int kMaxInquiryUnits = 48;
 // BluetoothSetServiceState's "enable" (the SDK's BLUETOOTH_SERVICE_ENABLE).
 constexpr DWORD kServiceEnable = 0x01;
 
+// One of the Bluetooth API's structures: its size filled in, as the API wants, the rest zero.
+template <typename T>
+T Sized() {
+  T value{};
+  value.dwSize = sizeof(T);
+  return value;
+}
+
 // The Bluetooth API, loaded when first asked for: a Windows without Bluetooth has no
 // bthprops.cpl, and kestro must start there all the same.
 struct BluetoothApi {
@@ -78,7 +86,7 @@ struct RadioHandle {
 DWORD EachRadio(const auto& visit) {
   const BluetoothApi& api = Api();
   if (!api.loaded) return ERROR_MOD_NOT_FOUND;
-  BLUETOOTH_FIND_RADIO_PARAMS params{sizeof params};
+  auto params = Sized<BLUETOOTH_FIND_RADIO_PARAMS>();
   HANDLE radio = nullptr;
   const HBLUETOOTH_RADIO_FIND find = api.findFirstRadio(&params, &radio);
   if (find == nullptr) {
@@ -87,7 +95,7 @@ DWORD EachRadio(const auto& visit) {
   }
   do {
     RadioHandle owned{radio};
-    BLUETOOTH_RADIO_INFO info{sizeof info};
+    auto info = Sized<BLUETOOTH_RADIO_INFO>();
     if (api.getRadioInfo(radio, &info) == ERROR_SUCCESS) visit(radio, info);
   } while (api.findNextRadio(find, &radio));
   api.findRadioClose(find);
@@ -148,7 +156,7 @@ std::vector<RemoteDevice> WinBluetoothPlatform::Devices(const std::string& radio
                                                         int seconds) {
   std::vector<RemoteDevice> devices;
   const bool found = WithRadio(radio, [&](HANDLE handle) {
-    BLUETOOTH_DEVICE_SEARCH_PARAMS search{sizeof search};
+    auto search = Sized<BLUETOOTH_DEVICE_SEARCH_PARAMS>();
     search.fReturnAuthenticated = TRUE;
     search.fReturnRemembered = TRUE;
     search.fReturnConnected = TRUE;
@@ -157,12 +165,12 @@ std::vector<RemoteDevice> WinBluetoothPlatform::Devices(const std::string& radio
     search.cTimeoutMultiplier = static_cast<UCHAR>(
         std::clamp(static_cast<int>(seconds / kInquiryUnitSeconds + 0.5), 1, kMaxInquiryUnits));
     search.hRadio = handle;
-    BLUETOOTH_DEVICE_INFO info{sizeof info};
+    auto info = Sized<BLUETOOTH_DEVICE_INFO>();
     const HBLUETOOTH_DEVICE_FIND find = Api().findFirstDevice(&search, &info);
     if (find == nullptr) return;
     do {
       devices.push_back(DeviceOf(info));
-      info = BLUETOOTH_DEVICE_INFO{sizeof info};
+      info = Sized<BLUETOOTH_DEVICE_INFO>();
     } while (Api().findNextDevice(find, &info));
     Api().findDeviceClose(find);
   });
@@ -193,7 +201,7 @@ void WinBluetoothPlatform::Inquire(int seconds) {
 int WinBluetoothPlatform::EnableSerialService(const std::string& radio, BthAddress device) {
   int services = -1;
   WithRadio(radio, [&](HANDLE handle) {
-    BLUETOOTH_DEVICE_INFO info{sizeof info};
+    auto info = Sized<BLUETOOTH_DEVICE_INFO>();
     info.Address.ullLong = device;
     if (Api().getDeviceInfo(handle, &info) != ERROR_SUCCESS) return;
     GUID installed[kMaxDeviceServices];
