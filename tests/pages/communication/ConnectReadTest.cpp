@@ -2,6 +2,7 @@
 // loopback TCP and over its pseudo-terminal.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "app/CKestroSetupDlg.h"
 #include "config/FactoryBlock.h"
@@ -152,7 +154,14 @@ TEST_F(ConnectRead, ReadConfigAfterDisconnectFailsOnceAndStoresNothing) {
   EXPECT_TRUE(Control<QPushButton>(kConnection)->isEnabled());
 
   // The system hands the closed descriptor's number to the next socket; the link must not send
-  // on it (here it would reach the sign and the read would succeed).
+  // on it (here it would reach the sign and the read would succeed). It hands out the lowest
+  // free number, so any lower one another thread freed meanwhile is taken first.
+  std::vector<OwnedSocket> lower;
+  for (;;) {
+    OwnedSocket probe(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!probe.Valid() || probe.Get() >= closed) break;
+    lower.push_back(std::move(probe));
+  }
   OwnedSocket other(ConnectTcp({127, 0, 0, 1}, sim_->Port()));
   ASSERT_TRUE(other.Valid());
   EXPECT_EQ(other.Get(), closed);
