@@ -3,7 +3,7 @@
 # looked at are the ones AUTOMOC itself scans: each source, and the header beside it of the same
 # name.
 function(kestro_automoc_where_needed dir)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  kestro_targets_below(targets ${dir})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|MODULE_LIBRARY)$")
@@ -40,9 +40,5 @@ function(kestro_automoc_where_needed dir)
     if(NOT needed)
       set_target_properties(${target} PROPERTIES AUTOMOC OFF)
     endif()
-  endforeach()
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir ${subdirs})
-    kestro_automoc_where_needed(${subdir})
   endforeach()
 endfunction()
