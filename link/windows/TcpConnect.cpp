@@ -12,6 +12,7 @@
 #include "link/windows/Winsock.h"
 
 namespace kestro {
+
 SocketHandle ConnectTcp(const Ipv4Address& address, std::uint16_t port, std::string* reason,
                         std::chrono::milliseconds limit) {
   const SOCKET s = StartWinsock() ? ::WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
