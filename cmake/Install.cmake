@@ -1,6 +1,6 @@
 # cmake --install: the three programs; for the desktop tool a desktop entry, its icon in the
 # hicolor sizes (made from the drawing in resources/Artwork.cpp) and an AppStream metainfo file;
-# man pages made from each program's --help when help2man is there.
+# man pages made from each program's --help when help2man is there, compressed as man expects them.
 include(GNUInstallDirs)
 
 set(kestro_install_targets kestro kestro-sim)
@@ -41,16 +41,17 @@ if(KESTRO_HELP2MAN)
   set(kestro_man_pages)
   foreach(program ${kestro_install_targets})
     set(page ${PROJECT_BINARY_DIR}/man/${program}.1)
-    add_custom_command(OUTPUT ${page}
+    add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
               ${KESTRO_HELP2MAN} --no-info --no-discard-stderr ${kestro_man_help_${program}}
               --name=${kestro_man_name_${program}} --output=${page}
               $<TARGET_FILE:${program}>
+      COMMAND gzip -9nf ${page}
       DEPENDS ${program}
       VERBATIM
       COMMENT "Man page of ${program} from its --help")
-    list(APPEND kestro_man_pages ${page})
+    list(APPEND kestro_man_pages ${page}.gz)
   endforeach()
   add_custom_target(kestro_man_pages ALL DEPENDS ${kestro_man_pages})
   install(FILES ${kestro_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -25,9 +25,10 @@ expect() {
 }
 for program in KestroSetup kestro kestro-sim; do
   [ -x "$prefix/bin/$program" ] || fail "missing: bin/$program"
-  if [ "$man_pages" = 1 ]; then expect "share/man/man1/$program.1"; fi
+  if [ "$man_pages" = 1 ]; then expect "share/man/man1/$program.1.gz"; fi
 done
 expect share/applications/KestroSetup.desktop
+for doc in README.md changelog.gz copyright; do expect "share/doc/kestrosetup/$doc"; done
 expect share/metainfo/org.kestro.KestroSetup.metainfo.xml
 for size in 16 24 32 48 64 128 256; do
   icon=share/icons/hicolor/${size}x${size}/apps/KestroSetup.png
@@ -44,10 +45,10 @@ for program in KestroSetup kestro-sim; do
   [ "${other#* }" = "${version#* }" ] || fail "versions differ: $version / $other"
 done
 if [ "$man_pages" = 1 ]; then
-  grep -q 'Exit status' "$prefix/share/man/man1/kestro.1" || fail "kestro.1 does not hold the --help text"
+  zgrep -q 'Exit status' "$prefix/share/man/man1/kestro.1.gz" || fail "kestro.1 does not hold the --help text"
   # Every command with its arguments, from each command's help.
   for usage in 'kestro set radar \[OPTIONS\] SETTING VALUE' 'kestro download' 'kestro bluetooth devices'; do
-    grep -q "$usage" "$prefix/share/man/man1/kestro.1" || fail "kestro.1 does not hold: $usage"
+    zgrep -q "$usage" "$prefix/share/man/man1/kestro.1.gz" || fail "kestro.1 does not hold: $usage"
   done
 fi
 
