@@ -4,6 +4,8 @@
 set(KESTRO_BUILD_GUI OFF CACHE BOOL "" FORCE)
 set(KESTRO_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(KESTRO_FUZZ OFF CACHE BOOL "" FORCE)
+# Resource scripts (kestro.exe's version) with the toolchain's windres.
+enable_language(RC)
 
 # Windows 10's API (the console, CNG, the Bluetooth calls); Unicode names throughout.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE WIN32_LEAN_AND_MEAN

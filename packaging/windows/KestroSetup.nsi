@@ -2,7 +2,8 @@
 ; PATH on request, and an uninstaller that removes what this installed and nothing else.
 ; scripts/package stages the files and runs
 ;   makensis -DVERSION=1.0.5 -DSTAGE=FOLDER -DOUTFILE=FILE KestroSetup.nsi
-; FOLDER holds kestro.exe, kestro-console.cmd, README.txt, licences\ and two lists made with
+; FOLDER holds KestroSetup-VERSION\ (kestro.exe, kestro-console.cmd, KestroSetup.ico, README.txt,
+; licences\) and two lists made with
 ; them: files.nsh (a File line each) and unfiles.nsh (a Delete line each).
 ; Silent: KestroSetup-VERSION-setup.exe /S [/PATH] [/D=FOLDER]; /PATH adds kestro to the PATH.
 
@@ -41,6 +42,8 @@ VIAddVersionKey LegalCopyright "Copyright 2026 the KestroSetup developers"
 Var MenuFolder
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${STAGE}/KestroSetup-${VERSION}/KestroSetup.ico"
+!define MUI_UNICON "${STAGE}/KestroSetup-${VERSION}/KestroSetup.ico"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -63,9 +66,9 @@ Section "kestro" SecMain
   StrCpy $MenuFolder "$SMPROGRAMS\${PRODUCT}"
   CreateDirectory "$MenuFolder"
   CreateShortcut "$MenuFolder\KestroSetup.lnk" "${ENTRY_TARGET}" '${ENTRY_ARGS}' \
-    "$INSTDIR\kestro.exe" 0 SW_SHOWNORMAL "" "Set up a radar speed display sign"
+    "$INSTDIR\KestroSetup.ico" 0 SW_SHOWNORMAL "" "Set up a radar speed display sign"
   CreateShortcut "$MenuFolder\kestro console.lnk" "$SYSDIR\cmd.exe" \
-    '/k ""$INSTDIR\kestro-console.cmd""' "$INSTDIR\kestro.exe" 0 SW_SHOWNORMAL "" \
+    '/k ""$INSTDIR\kestro-console.cmd""' "$INSTDIR\KestroSetup.ico" 0 SW_SHOWNORMAL "" \
     "A console with kestro on its PATH"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

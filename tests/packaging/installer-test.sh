@@ -50,12 +50,17 @@ cp "$setup" "$work/setup.exe"
 run "$work/setup.exe" /S /PATH
 settle
 dir="$drive/Program Files/KestroSetup"
-for file in kestro.exe kestro-console.cmd README.txt uninstall.exe licences/KestroSetup.txt \
+for file in kestro.exe kestro-console.cmd KestroSetup.ico README.txt uninstall.exe licences/KestroSetup.txt \
   licences/CLI11.txt licences/nlohmann-json.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
   [ -f "$dir/$file" ] || fail "not installed: $file"
 done
 printed=$(run "$dir/kestro.exe" --version)
 [ "$printed" = "kestro $version" ] || fail "kestro.exe --version: $printed"
+# The version in the file properties of the installer and of the program.
+for exe in "$setup" "$dir/kestro.exe"; do
+  versions=$(python3 "$here/exe-version.py" "$exe" | tr '\n' ' ')
+  [ "$versions" = "$version $version " ] || fail "$(basename "$exe")'s version resource: $versions"
+done
 [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
   fail "uninstall entry's version: $(reg_value "$uninstall_key" DisplayVersion)"
 install_dir='C:\Program Files\KestroSetup'
