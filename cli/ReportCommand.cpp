@@ -5,6 +5,7 @@
 
 #include "cli/ExitCodes.h"
 #include "cli/ReportSummary.h"
+#include "cli/StudySummary.h"
 #include "report/ReportCsvFiles.h"
 #include "report/ReportHtml.h"
 #include "report/ReportJson.h"
@@ -23,6 +24,9 @@ struct ReportArguments {
   std::string limit;
   std::string from;
   std::string to;
+  std::vector<std::string> compare;
+  std::string split;
+  int minVehicles = kDefaultMinVehicles;
   ColumnNames columns;
 };
 
@@ -49,6 +53,12 @@ std::optional<std::string> ToOptions(const ReportArguments& args, ReportOptions&
   if (options.read.from && options.read.to && *options.read.from > *options.read.to) {
     return "--from " + args.from + " is after --to " + args.to;
   }
+  if (!args.split.empty()) {
+    if (!args.compare.empty()) return std::string("--split and --compare: one or the other");
+    options.read.split = ParseDateText(args.split);
+    if (!options.read.split) return "--split " + args.split + " is not a date YYYY-MM-DD";
+  }
+  options.minVehicles = args.minVehicles;
   return std::nullopt;
 }
 
@@ -56,7 +66,8 @@ int RunReportCommand(const ReportArguments& args) {
   ReportOptions options;
   if (const auto problem = ToOptions(args, options)) return Usage(*problem);
   const std::vector<std::filesystem::path> paths(args.paths.begin(), args.paths.end());
-  const ReportResult result = BuildTrafficReport(paths, options);
+  const std::vector<std::filesystem::path> comparePaths(args.compare.begin(), args.compare.end());
+  const ReportResult result = BuildTrafficReport(paths, options, comparePaths);
   if (!result.report) return Usage(result.refusal);
   const TrafficReport& report = *result.report;
 
@@ -64,6 +75,7 @@ int RunReportCommand(const ReportArguments& args) {
     std::cout << DumpJson(ReportJson(report)) << "\n";
   } else {
     PrintReportSummary(std::cout, report);
+    PrintStudySummary(std::cout, report);
   }
   std::cout.flush();
   if (!args.out.empty()) {
@@ -107,6 +119,19 @@ Command AddReportCommand(CLI::App& app) {
       ->type_name("YYYY-MM-DD");
   report->add_option("--to", args->to, "only vehicles on or before this date")
       ->type_name("YYYY-MM-DD");
+  report
+      ->add_option("--compare", args->compare,
+                   "compare: the paths before this are \"before\", these are \"after\"")
+      ->type_name("PATH...");
+  report
+      ->add_option("--split", args->split,
+                   "compare the vehicles before this date with those from it on")
+      ->type_name("YYYY-MM-DD");
+  report
+      ->add_option("--min-vehicles", args->minVehicles,
+                   "mark a figure from fewer vehicles than this (default 30)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000));
   const std::vector<std::pair<const char*, std::string ColumnNames::*>> columns{
       {"--speed-column", &ColumnNames::speed}, {"--date-column", &ColumnNames::date},
       {"--time-column", &ColumnNames::time},   {"--timestamp-column", &ColumnNames::timestamp},
@@ -120,8 +145,10 @@ Command AddReportCommand(CLI::App& app) {
       "Columns are found by their header names (Speed; Date and Time, or Timestamp; Limit;\n"
       "Direction), without regard to case and blanks; name others with --speed-column and the\n"
       "like. Percentiles are the speed at rank ceil(p x N), not interpolated. Lines that cannot\n"
-      "be read are counted and shown. Exit 0 with a report; 2 when a file has no speed column,\n"
-      "a path is not there, there are no data files, or an output cannot be written.");
+      "be read are counted and shown. --from/--to select the rows before --split or --compare\n"
+      "cuts them in two; changes are after minus before, shares in percentage points. Exit 0\n"
+      "with a report; 2 when a file has no speed column, a path is not there, there are no data\n"
+      "files, or an output cannot be written.");
   return Command{report, [args] { return RunReportCommand(*args); }};
 }
 

@@ -5,36 +5,41 @@
 #include <filesystem>
 
 #include "report/ReportTables.h"
+#include "report/StudyTableRows.h"
 
 namespace kestro::cli {
 namespace {
 
 constexpr const char* kAbsent = "-";
-
-void PrintTable(std::ostream& out, const ReportTable& table) {
-  std::vector<std::size_t> widths(table.header.size(), 0);
-  const auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-  };
-  measure(table.header);
-  for (const auto& row : table.rows) measure(row);
-  const auto print = [&](const std::vector<std::string>& row) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::string cell = row[i].empty() ? kAbsent : row[i];
-      const std::string pad(widths[i] - std::min(widths[i], cell.size()), ' ');
-      out << (i == 0 ? cell + pad : "  " + pad + cell);
-    }
-    out << "\n";
-  };
-  print(table.header);
-  for (const auto& row : table.rows) print(row);
-}
+constexpr const char* kFewMark = "*";
 
 std::string Name(const std::string& file) {
   return std::filesystem::path(file).filename().string();
 }
 
 }  // namespace
+
+void PrintReportTable(std::ostream& out, const ReportTable& table) {
+  std::vector<std::vector<std::string>> rows{table.header};
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    rows.push_back(table.rows[r]);
+    for (std::size_t c = 0; r < table.marked.size() && c < table.marked[r].size(); ++c) {
+      if (table.marked[r][c]) rows.back()[c] += kFewMark;
+    }
+  }
+  std::vector<std::size_t> widths(table.header.size(), 0);
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+  }
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const std::string cell = row[i].empty() ? kAbsent : row[i];
+      const std::string pad(widths[i] - std::min(widths[i], cell.size()), ' ');
+      out << (i == 0 ? cell + pad : "  " + pad + cell);
+    }
+    out << "\n";
+  }
+}
 
 void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
   std::uint64_t outside = 0;
@@ -52,7 +57,10 @@ void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
     out << "No data files in " << folder << "\n";
   }
   out << "\n";
-  PrintTable(out, FiguresTable(report));
+  const ReportTable figures = FiguresTable(report);
+  PrintReportTable(out, figures);
+  if (const std::string note = FewVehiclesNote(report, {figures}); !note.empty())
+    out << note << "\n";
   if (!report.all.overLimit)
     out << "No limit known (no limit column, no --limit): no shares over it.\n";
   if (report.unreadCount > 0) {

@@ -4,9 +4,13 @@
 
 #include <ostream>
 
+#include "report/ReportTables.h"
 #include "report/TrafficReport.h"
 
 namespace kestro::cli {
+
+// A table in columns, numbers to the right, an absent figure as "-", a marked one with "*".
+void PrintReportTable(std::ostream& out, const ReportTable& table);
 
 void PrintReportSummary(std::ostream& out, const TrafficReport& report);
 

@@ -23,9 +23,10 @@ Json DateJson(const std::optional<std::int32_t>& date) {
 
 }  // namespace
 
-Json FiguresJson(const TrafficFigures& f) {
+Json FiguresJson(const TrafficFigures& f, int minVehicles) {
   Json json;
   json["vehicles"] = f.vehicles;
+  json["fewVehicles"] = FiguresFewVehicles(f, minVehicles);
   json["mean"] = Optional(f.mean);
   json["standardDeviation"] = Optional(f.standardDeviation);
   json["p50"] = SpeedJson(f.p50);
@@ -40,7 +41,8 @@ Json FiguresJson(const TrafficFigures& f) {
   json["overLimit"] = f.overLimit ? Json{{"vehicles", f.overLimit->vehicles},
                                          {"over", f.overLimit->over},
                                          {"over5", f.overLimit->over5},
-                                         {"over10", f.overLimit->over10}}
+                                         {"over10", f.overLimit->over10},
+                                         {"fewVehicles", SharesFewVehicles(f, minVehicles)}}
                                   : Json();
   json["perHour"] = Optional(f.perHour);
   json["perDate"] = Json::array();
@@ -54,19 +56,88 @@ Json FiguresJson(const TrafficFigures& f) {
   return json;
 }
 
+Json StudyTablesJson(const StudyTables& tables, int minVehicles, Json json) {
+  json["hours"] = nullptr;
+  if (!tables.hours.empty()) {
+    json["hours"] = Json::array();
+    for (const HourFigures& hour : tables.hours) {
+      json["hours"].push_back({{"hour", hour.hour},
+                               {"vehicles", hour.vehicles},
+                               {"mean", Optional(hour.mean)},
+                               {"p85", SpeedJson(hour.p85)},
+                               {"over", Optional(hour.over)},
+                               {"fewVehicles", FewVehicles(hour.vehicles, minVehicles)}});
+    }
+  }
+  json["hourBins"] = Json::array();
+  for (const HourBinRow& bin : tables.hourBins) {
+    json["hourBins"].push_back({{"from", bin.from}, {"to", bin.to}, {"counts", bin.counts}});
+  }
+  json["perWeekday"] = Optional(tables.perWeekday);
+  json["weekday"] = tables.weekday ? FiguresJson(*tables.weekday, minVehicles) : Json();
+  json["weekend"] = tables.weekend ? FiguresJson(*tables.weekend, minVehicles) : Json();
+  json["peakHour"] = tables.peakHour ? Json{{"hour", tables.peakHour->hour},
+                                            {"vehicles", tables.peakHour->vehicles},
+                                            {"share", tables.peakHour->share}}
+                                     : Json();
+  return json;
+}
+
+Json PeriodJson(const PeriodFigures& period, int minVehicles) {
+  Json json = FiguresJson(period.figures, minVehicles);
+  json["days"] = Optional(period.days);
+  json["vehiclesPerDay"] = Optional(period.vehiclesPerDay);
+  return json;
+}
+
+Json ChangeJson(const FigureChange& change) {
+  return {{"mean", Optional(change.mean)},
+          {"p50", Optional(change.p50)},
+          {"p85", Optional(change.p85)},
+          {"p95", Optional(change.p95)},
+          {"over", Optional(change.over)},
+          {"over5", Optional(change.over5)},
+          {"over10", Optional(change.over10)},
+          {"paceShare", Optional(change.paceShare)},
+          {"vehiclesPerDay", Optional(change.vehiclesPerDay)},
+          {"fewVehicles", change.fewVehicles}};
+}
+
+Json ComparisonJson(const Comparison& comparison, int minVehicles) {
+  Json json;
+  json["before"] = StudyTablesJson(comparison.beforeTables, minVehicles,
+                                   PeriodJson(comparison.all.before, minVehicles));
+  json["after"] = StudyTablesJson(comparison.afterTables, minVehicles,
+                                  PeriodJson(comparison.all.after, minVehicles));
+  json["change"] = ChangeJson(comparison.all.change);
+  json["directions"] = Json::array();
+  for (const DirectionPair& direction : comparison.directions) {
+    json["directions"].push_back({{"direction", direction.direction},
+                                  {"before", PeriodJson(direction.periods.before, minVehicles)},
+                                  {"after", PeriodJson(direction.periods.after, minVehicles)},
+                                  {"change", ChangeJson(direction.periods.change)}});
+  }
+  return json;
+}
+
 Json ReportJson(const TrafficReport& report) {
-  Json json = FiguresJson(report.all);
+  const int minVehicles = report.options.minVehicles;
+  Json json = FiguresJson(report.all, minVehicles);
   json["directions"] = Json::array();
   for (const DirectionFigures& group : report.byDirection) {
     json["directions"].push_back(
-        {{"direction", group.direction}, {"figures", FiguresJson(group.figures)}});
+        {{"direction", group.direction}, {"figures", FiguresJson(group.figures, minVehicles)}});
   }
+  json["comparison"] = report.comparison ? ComparisonJson(*report.comparison, minVehicles) : Json();
+  json = StudyTablesJson(report.tables, minVehicles, std::move(json));
   const ReportOptions& options = report.options;
   json["unit"] = UnitLabel(options.unit);
   json["binWidth"] = options.binWidth;
   json["limit"] = SpeedJson(options.read.limit);
   json["from"] = DateJson(options.read.from);
   json["to"] = DateJson(options.read.to);
+  json["split"] = DateJson(options.read.split);
+  json["minVehicles"] = options.minVehicles;
   json["files"] = Json::array();
   for (const FileSummary& file : report.files) {
     json["files"].push_back({{"file", file.file},

@@ -9,6 +9,18 @@
 // "from", "to", "files" ([{"file", "vehicles", "unreadLines", "outsideDates"}]), "unreadLines"
 // (a count), "unreadExamples" ([{"file", "line", "text", "reason"}]) and "downloadRecords"
 // ([{"file", "time", "sign", "factoryHex", "clockDifferenceSeconds", "problem"}]).
+//
+// Every figures object carries "fewVehicles" (its vehicles fewer than the minimum), and
+// "overLimit" its own (its vehicles with a known limit fewer). After "directions":
+// "comparison" (null without two periods): "before" and "after" (each a figures object with
+// "days", "vehiclesPerDay" and the tables below), "change" ("mean", "p50", "p85", "p95" in speed
+// units; "over", "over5", "over10", "paceShare" in percentage points; "vehiclesPerDay"; null
+// where either side has no value; "fewVehicles") and "directions" ([{"direction", "before",
+// "after", "change"}]). Then the tables of all vehicles: "hours" (24 {"hour", "vehicles",
+// "mean", "p85", "over", "fewVehicles"}, or null without a time), "hourBins" ([{"from", "to",
+// "counts": 24}]), "perWeekday" (7 counts, Monday first, or null without a date), "weekday" and
+// "weekend" (figures objects, or null), "peakHour" ({"hour", "vehicles", "share"} or null).
+// Among the options: "split" (a date or null) and "minVehicles".
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +28,7 @@
 
 namespace kestro {
 
-nlohmann::ordered_json FiguresJson(const TrafficFigures& figures);
+nlohmann::ordered_json FiguresJson(const TrafficFigures& figures, int minVehicles);
 nlohmann::ordered_json ReportJson(const TrafficReport& report);
 
 // Text from files may be any bytes: invalid UTF-8 is replaced rather than thrown at.

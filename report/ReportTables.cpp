@@ -43,6 +43,11 @@ std::vector<std::string> GroupNames(const TrafficReport& report) {
 }
 
 ReportTable FiguresTable(const TrafficReport& report) {
+  return FiguresTableOf(report, GroupNames(report), Groups(report));
+}
+
+ReportTable FiguresTableOf(const TrafficReport& report, const std::vector<std::string>& names,
+                           const std::vector<const TrafficFigures*>& groups) {
   const std::string unit = UnitLabel(report.options.unit);
   const std::vector<std::pair<std::string, Cell>> rows{
       {"Vehicles", [](const TrafficFigures& f) { return std::to_string(f.vehicles); }},
@@ -75,13 +80,25 @@ ReportTable FiguresTable(const TrafficReport& report) {
       {"Over the limit by more than 10 (%)",
        [](const TrafficFigures& f) { return Share(f.overLimit, &OverLimit::over10); }},
   };
+  // The counts are exact whatever their size; the shares rest on the vehicles with a limit.
+  const auto marks = [&](std::size_t index, const TrafficFigures& f) {
+    const int min = report.options.minVehicles;
+    if (index == 0 || index == 9) return false;
+    return index >= 10 ? f.overLimit && SharesFewVehicles(f, min)
+                       : f.vehicles > 0 && FiguresFewVehicles(f, min);
+  };
   ReportTable table;
-  table.header = GroupNames(report);
+  table.header = names;
   table.header.insert(table.header.begin(), "Figure");
-  for (const auto& [label, cell] : rows) {
-    std::vector<std::string> row{label};
-    for (const TrafficFigures* group : Groups(report)) row.push_back(cell(*group));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::vector<std::string> row{rows[i].first};
+    std::vector<bool> marked{false};
+    for (const TrafficFigures* group : groups) {
+      row.push_back(rows[i].second(*group));
+      marked.push_back(marks(i, *group));
+    }
     table.rows.push_back(std::move(row));
+    table.marked.push_back(std::move(marked));
   }
   return table;
 }

@@ -14,7 +14,13 @@ namespace kestro {
 struct ReportTable {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
+  // Parallel to rows (or empty): the cells whose figure rests on too few vehicles.
+  std::vector<std::vector<bool>> marked;
 };
+
+// The figures of named groups, a column each (marked when from too few vehicles).
+ReportTable FiguresTableOf(const TrafficReport& report, const std::vector<std::string>& names,
+                           const std::vector<const TrafficFigures*>& groups);
 
 // "Vehicles", "Mean (km/h)", ..., "Over the limit by more than 10 (%)".
 ReportTable FiguresTable(const TrafficReport& report);

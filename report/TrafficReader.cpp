@@ -92,6 +92,9 @@ void TrafficReader::Header(std::string_view line) {
   if (match.map && (options_.from || options_.to) && !match.map->HasDate()) {
     match = {std::nullopt, "no date column to select --from/--to by"};
   }
+  if (match.map && options_.split && !match.map->HasDate()) {
+    match = {std::nullopt, "no date column to split by"};
+  }
   if (!match.map) {
     refusal_ = file.file + " has " + match.refusal + "; its header: " + JoinHeader(file.header);
     return;
@@ -151,13 +154,25 @@ std::optional<std::string> TrafficReader::CountRow(std::string_view line) {
                  std::to_string(kMaxDirections);
         }
         group = byDirection_.emplace(std::string(direction), TrafficTally{}).first;
+        directionNames_.emplace_back(direction);
       }
       lastDirection_ = direction;
       lastGroup_ = &group->second;  // map nodes stay where they are
+      lastDirectionIndex_ = static_cast<std::uint8_t>(
+          std::find(directionNames_.begin(), directionNames_.end(), direction) -
+          directionNames_.begin());
     }
     lastGroup_->Add(vehicle);
   }
   all_.Add(vehicle);
+  StudyRow row;
+  row.speed = vehicle.speed;
+  if (vehicle.limit) row.limit = *vehicle.limit;
+  if (vehicle.date) row.date = *vehicle.date;
+  if (vehicle.hour) row.hour = static_cast<std::int8_t>(*vehicle.hour);
+  row.direction = c.direction >= 0 ? lastDirectionIndex_ : kNoDirection;
+  row.period = options_.split ? (*vehicle.date < *options_.split ? 0 : 1) : period_;
+  rows_.push_back(row);
   ++file.vehicles;
   return std::nullopt;
 }

@@ -10,14 +10,19 @@
 // them are kept with their file, line number and why. Blank lines hold nothing and are passed.
 // A file whose header has no speed column (or a column the user named) is refused: the reader
 // stops, and the refusal names the file and the header it has.
+//
+// Every vehicle counted is also kept as a StudyRow, tagged with its period: by its date against
+// a split date, or by the period of the file it came from (SetPeriod before BeginFile).
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "report/StudyRow.h"
 #include "report/TrafficColumns.h"
 #include "report/TrafficFigures.h"
 
@@ -34,6 +39,8 @@ struct ReadOptions {
   std::optional<Centi> limit;        // for every row, instead of a limit column
   std::optional<std::int32_t> from;  // YYYYMMDD, inclusive
   std::optional<std::int32_t> to;
+  // Rows dated before this are "before", the rest "after"; it needs a date column.
+  std::optional<std::int32_t> split;
 };
 
 struct UnreadLine {
@@ -55,6 +62,8 @@ class TrafficReader {
  public:
   explicit TrafficReader(ReadOptions options);
 
+  // The period of the files that follow (0 before, 1 after); without a split date.
+  void SetPeriod(std::uint8_t period) { period_ = period; }
   void BeginFile(std::string file);
   void Feed(std::string_view bytes);
   // False when the file was refused.
@@ -68,6 +77,10 @@ class TrafficReader {
   std::map<std::string, TrafficTally>& ByDirection() { return byDirection_; }
   bool HasDirections() const { return hasDirections_; }
   const std::vector<FileSummary>& Files() const { return files_; }
+  // In the order read; chunks, not one block that must be copied whole as it grows.
+  const std::deque<StudyRow>& Rows() const { return rows_; }
+  // The direction of a row: DirectionNames()[row.direction].
+  const std::vector<std::string>& DirectionNames() const { return directionNames_; }
   std::uint64_t UnreadCount() const { return unreadCount_; }
   const std::vector<UnreadLine>& UnreadExamples() const { return unreadExamples_; }
 
@@ -83,6 +96,9 @@ class TrafficReader {
   TrafficTally all_;
   std::map<std::string, TrafficTally> byDirection_;
   bool hasDirections_ = false;
+  std::deque<StudyRow> rows_;
+  std::vector<std::string> directionNames_;
+  std::uint8_t period_ = 0;
   std::vector<FileSummary> files_;
   std::uint64_t unreadCount_ = 0;
   std::vector<UnreadLine> unreadExamples_;
@@ -97,6 +113,7 @@ class TrafficReader {
   // The group of the last row's direction: rows come in runs of one direction more often than not.
   std::string lastDirection_;
   TrafficTally* lastGroup_ = nullptr;
+  std::uint8_t lastDirectionIndex_ = kNoDirection;
 };
 
 }  // namespace kestro

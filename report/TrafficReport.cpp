@@ -1,5 +1,6 @@
 #include "report/TrafficReport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -50,15 +51,41 @@ const char* UnitLabel(SpeedUnit unit) {
 }
 
 ReportResult BuildTrafficReport(const std::vector<std::filesystem::path>& paths,
-                                const ReportOptions& options) {
+                                const ReportOptions& options,
+                                const std::vector<std::filesystem::path>& comparePaths) {
   InputsResult inputs = FindReportInputs(paths);
   if (!inputs.refusal.empty()) return {std::nullopt, inputs.refusal};
   if (inputs.inputs.dataFiles.empty())
     return {std::nullopt, NoDataText(inputs.inputs.emptyFolders)};
+  std::vector<std::filesystem::path> afterFiles;
+  if (!comparePaths.empty()) {
+    InputsResult after = FindReportInputs(comparePaths);
+    if (!after.refusal.empty()) return {std::nullopt, after.refusal};
+    if (after.inputs.dataFiles.empty())
+      return {std::nullopt, NoDataText(after.inputs.emptyFolders)};
+    for (const auto& file : after.inputs.dataFiles) {
+      for (const auto& before : inputs.inputs.dataFiles) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(file, before, ec))
+          return {std::nullopt, file.string() + " is both before and after"};
+      }
+    }
+    afterFiles = after.inputs.dataFiles;
+    for (auto& folder : after.inputs.emptyFolders) inputs.inputs.emptyFolders.push_back(folder);
+    for (auto& record : after.inputs.recordFiles) {
+      if (std::find(inputs.inputs.recordFiles.begin(), inputs.inputs.recordFiles.end(), record) ==
+          inputs.inputs.recordFiles.end())
+        inputs.inputs.recordFiles.push_back(record);
+    }
+  }
 
   TrafficReader reader(options.read);
   std::vector<char> buffer(kReadChunkBytes);
   for (const auto& file : inputs.inputs.dataFiles) {
+    if (auto problem = ReadFile(file, reader, buffer)) return {std::nullopt, *problem};
+  }
+  reader.SetPeriod(1);
+  for (const auto& file : afterFiles) {
     if (auto problem = ReadFile(file, reader, buffer)) return {std::nullopt, *problem};
   }
 
@@ -70,9 +97,15 @@ ReportResult BuildTrafficReport(const std::vector<std::filesystem::path>& paths,
   report.unreadCount = reader.UnreadCount();
   report.unreadExamples = reader.UnreadExamples();
   report.all = ComputeFigures(reader.All(), options.binWidth);
+  reader.All() = {};  // its speeds are done with
   for (auto& [direction, tally] : reader.ByDirection()) {
     report.byDirection.push_back({direction, ComputeFigures(tally, options.binWidth)});
-    tally = {};  // its speeds are done with
+    tally = {};
+  }
+  report.tables = ComputeStudyTables(reader.Rows(), RowSelection::kAll, options.binWidth);
+  if (!comparePaths.empty() || options.read.split) {
+    report.comparison = ComputeComparison(reader.Rows(), reader.DirectionNames(), options.binWidth,
+                                          options.minVehicles);
   }
   for (const auto& record : inputs.inputs.recordFiles) {
     report.records.push_back(ReadDownloadRecord(record));

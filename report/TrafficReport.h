@@ -10,6 +10,7 @@
 
 #include "report/DownloadRecords.h"
 #include "report/TrafficReader.h"
+#include "report/TrafficStudy.h"
 
 namespace kestro {
 
@@ -22,6 +23,8 @@ struct ReportOptions {
   ReadOptions read;
   SpeedUnit unit = SpeedUnit::kKph;
   int binWidth = kDefaultBinWidth;  // 1..kMaxBinWidth
+  // A mean, percentile or share from fewer vehicles is marked.
+  int minVehicles = kDefaultMinVehicles;
 };
 
 // "km/h", "mph": the unit as labels name it.
@@ -41,6 +44,8 @@ struct TrafficReport {
   TrafficFigures all;
   std::vector<DirectionFigures> byDirection;  // empty without a direction column
   std::vector<DownloadRecordNote> records;
+  StudyTables tables;                    // hour by hour and day of the week, of all vehicles
+  std::optional<Comparison> comparison;  // with a split date or a second set of paths
 };
 
 struct ReportResult {
@@ -50,7 +55,10 @@ struct ReportResult {
   std::string refusal;
 };
 
+// With comparePaths, the rows of paths are "before" and those of comparePaths "after"; with a
+// split date (options.read.split) the rows are cut by their dates. Either gives a comparison.
 ReportResult BuildTrafficReport(const std::vector<std::filesystem::path>& paths,
-                                const ReportOptions& options);
+                                const ReportOptions& options,
+                                const std::vector<std::filesystem::path>& comparePaths = {});
 
 }  // namespace kestro

@@ -124,6 +124,65 @@ TEST(KestroReport, TheSummaryNamesUnreadLinesAndTheSignOfTheDownloadRecord) {
       << run.out;
 }
 
+TEST(KestroReport, ASplitDateGivesWhatTheSameRowsCutInTwoGiveCompared) {
+  // Four days, two directions; the file of 2026-11-03 holds rows of either side of the split
+  // (a sign's file need not end at midnight).
+  TempFolder folder("kestro-report");
+  std::string before = "Date,Time,Speed,Limit,Direction\r\n";
+  std::string after = before;
+  std::string spanning = before;
+  for (int day = 1; day <= 4; ++day) {
+    std::string rows;
+    for (int i = 0; i < 40 + day * 7; ++i) {
+      char row[80];
+      std::snprintf(row, sizeof row, "2026-11-0%d,%02d:10:00,%d,30,%s\r\n", day, (i * 7) % 24,
+                    25 + (i * 13 + day * 5) % 30 - (day >= 3 ? 4 : 0), i % 3 ? "N" : "S");
+      rows += row;
+    }
+    (day < 3 ? before : after) += rows;
+    if (day == 2 || day == 3) spanning += rows;
+  }
+  fs::create_directories(folder / "one");
+  fs::create_directories(folder / "before");
+  fs::create_directories(folder / "after");
+  const auto header = std::string("Date,Time,Speed,Limit,Direction\r\n");
+  folder.Write("one/DAT00001.CSV", before.substr(0, before.find("2026-11-02")));
+  folder.Write("one/DAT00002.CSV", spanning);
+  folder.Write("one/DAT00003.CSV", header + after.substr(after.find("2026-11-04")));
+  folder.Write("before/DAT00001.CSV", before);
+  folder.Write("after/DAT00001.CSV", after);
+
+  const auto split = Kestro({"report", (folder / "one").string(), "--split", "2026-11-03", "--json",
+                             "--csv", (folder / "split").string()});
+  const auto compare =
+      Kestro({"report", (folder / "before").string(), "--compare", (folder / "after").string(),
+              "--json", "--csv", (folder / "compare").string()});
+  ASSERT_EQ(split.exitCode, 0) << split.err;
+  ASSERT_EQ(compare.exitCode, 0) << compare.err;
+  auto bySplit = nlohmann::json::parse(split.out, nullptr, false);
+  auto byCompare = nlohmann::json::parse(compare.out, nullptr, false);
+  ASSERT_TRUE(bySplit.is_object() && byCompare.is_object());
+  EXPECT_EQ(bySplit["split"], "2026-11-03");
+  EXPECT_EQ(bySplit["comparison"]["before"]["days"], 2);
+  EXPECT_TRUE(bySplit["comparison"]["change"]["p85"].is_number());
+  for (const char* key : {"files", "split"}) {
+    bySplit.erase(key);
+    byCompare.erase(key);
+  }
+  EXPECT_EQ(bySplit, byCompare);
+  for (const char* table :
+       {"report-comparison.csv", "report-hours.csv", "report-hour-bins.csv", "report-weekdays.csv",
+        "report-weekday-weekend.csv", "report-peak-hour.csv", "report-figures.csv"}) {
+    EXPECT_EQ(ReadLocalText(folder / "split" / table), ReadLocalText(folder / "compare" / table))
+        << table;
+  }
+  // The text marks what rests on too few vehicles and says why once.
+  const auto text = Kestro({"report", (folder / "one").string(), "--split", "2026-11-03"});
+  EXPECT_TRUE(Holds(text.out, "Before: 101 vehicles, 2026-11-01 to 2026-11-02 (2 days)"))
+      << text.out;
+  EXPECT_TRUE(Holds(text.out, "* from fewer than 30 vehicles")) << text.out;
+}
+
 TEST(KestroReport, SaysWhyThereIsNoReportAndExitsTwo) {
   TempFolder folder("kestro-report");
   folder.Write("DAT00001.CSV", "Date,Time,Velocity\n2026-11-01,08:00:00,31\n");
@@ -141,6 +200,9 @@ TEST(KestroReport, SaysWhyThereIsNoReportAndExitsTwo) {
       {{file, "--from", "2026-11-02", "--to", "2026-11-01"},
        "kestro: --from 2026-11-02 is after --to 2026-11-01\n"},
       {{file, "--limit", "fast"}, "kestro: --limit fast is no speed from 0 to 999\n"},
+      {{file, "--split", "2026-13-01"}, "kestro: --split 2026-13-01 is not a date YYYY-MM-DD\n"},
+      {{file, "--split", "2026-11-01", "--compare", file},
+       "kestro: --split and --compare: one or the other\n"},
   };
   for (const auto& [args, err] : cases) {
     std::vector<std::string> words{"report"};
