@@ -65,8 +65,10 @@ std::string BarChartSvg(const BarChart& chart) {
     low = std::min(low, marker.at);
     high = std::max(high, marker.at);
   }
+  if (chart.axisFrom) low = *chart.axisFrom;
+  if (chart.axisTo) high = *chart.axisTo;
   if (high <= low) high = low + 1;
-  std::uint64_t top = 1;
+  std::uint64_t top = std::max<std::uint64_t>(1, chart.countTop);
   for (const ChartBar& bar : chart.bars) top = std::max(top, bar.count);
   const std::uint64_t step = GridStep(top);
   top = (top + step - 1) / step * step;

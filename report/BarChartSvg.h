@@ -4,6 +4,7 @@
 // percentile). Each bar is one <rect class="bar">, so a reader (or a test) can count them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct BarChart {
   bool labelsAtStart = false;    // a label under its bar's start (speeds) or its middle (hours)
   int width = 700;
   int height = 200;
+  // A common scale for charts shown side by side; else the bars' own.
+  std::optional<double> axisFrom, axisTo;
+  std::uint64_t countTop = 0;
 };
 
 std::string BarChartSvg(const BarChart& chart);

@@ -7,6 +7,7 @@
 
 #include "report/BarChartSvg.h"
 #include "report/ReportTables.h"
+#include "report/StudyHtml.h"
 
 namespace kestro {
 namespace {
@@ -89,19 +90,6 @@ std::string PerHourSvg(const TrafficReport& report) {
   return BarChartSvg(chart);
 }
 
-std::string TableHtml(const ReportTable& table) {
-  std::string html = "<table>\n<tr>";
-  for (const std::string& cell : table.header) html += "<th>" + E(cell) + "</th>";
-  html += "</tr>\n";
-  for (const auto& row : table.rows) {
-    html += "<tr>";
-    for (const std::string& cell : row)
-      html += "<td>" + (cell.empty() ? "&ndash;" : E(cell)) + "</td>";
-    html += "</tr>\n";
-  }
-  return html + "</table>\n";
-}
-
 std::string Lead(const TrafficReport& report) {
   std::string text = std::to_string(report.all.vehicles) + " vehicles from " +
                      std::to_string(report.files.size()) + " file" +
@@ -176,11 +164,16 @@ std::string ReportHtml(const TrafficReport& report) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<title>Traffic report</title>\n<style>" +
-      std::string(kStyle) + "</style>\n</head>\n<body>\n<h1>Traffic report</h1>\n" + Lead(report);
+      std::string(kStyle) + kStudyStyle + "</style>\n</head>\n<body>\n<h1>Traffic report</h1>\n" +
+      Lead(report);
   html += RecordsHtml(report);
-  html += "<h2>Speeds</h2>\n" + HistogramSvg(report);
+  html += ComparisonHtml(report);
+  html += "<section>\n<h2>Speeds</h2>\n" + HistogramSvg(report) + "</section>\n";
   if (report.all.perHour) html += "<h2>Volume per hour</h2>\n" + PerHourSvg(report);
-  html += "<h2>Figures</h2>\n" + TableHtml(FiguresTable(report));
+  html += HoursHtml(report) + WeekdaysHtml(report);
+  const ReportTable figures = FiguresTable(report);
+  html += "<section>\n<h2>Figures</h2>\n" + MarkedTableHtml(figures) +
+          FewVehiclesHtml(report, {figures}) + "</section>\n";
   html += FilesHtml(report) + UnreadHtml(report);
   return html + "</body>\n</html>\n";
 }

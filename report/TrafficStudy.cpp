@@ -209,6 +209,23 @@ Comparison ComputeComparison(const std::deque<StudyRow>& rows,
   Comparison comparison;
   comparison.all = PairOf(FiguresOf(rows, RowSelection::kBefore, any, binWidth),
                           FiguresOf(rows, RowSelection::kAfter, any, binWidth), minVehicles);
+  // At or under a whole speed s: the hundredths up to s x 100, so a row counts at ceil(speed).
+  std::vector<std::uint64_t> counts[2];
+  for (const StudyRow& row : rows) {
+    const auto unit = static_cast<std::size_t>((row.speed + kCentiPerUnit - 1) / kCentiPerUnit);
+    std::vector<std::uint64_t>& mine = counts[row.period];
+    if (mine.size() <= unit) mine.resize(unit + 1);
+    ++mine[unit];
+  }
+  for (PeriodFigures* period : {&comparison.all.before, &comparison.all.after}) {
+    const std::vector<std::uint64_t>& mine = counts[period == &comparison.all.after];
+    std::uint64_t sum = 0;
+    for (std::uint64_t count : mine) {
+      sum += count;
+      period->atOrUnder.push_back(static_cast<double>(sum) /
+                                  static_cast<double>(period->figures.vehicles));
+    }
+  }
   std::vector<std::size_t> order(directionNames.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(),

@@ -59,6 +59,9 @@ struct PeriodFigures {
   TrafficFigures figures;
   std::optional<std::uint64_t> days;  // absent when no row has a date
   std::optional<double> vehiclesPerDay;
+  // The share of vehicles at or under each whole speed 0, 1, 2 ... up to the fastest (all
+  // vehicles of a period only; the page draws it).
+  std::vector<double> atOrUnder;
 };
 
 // After minus before: speeds in the data's unit, shares in percentage points; absent where
