@@ -74,7 +74,7 @@ void PrintBlock(std::ostream& out, const WorkBlock& block) {
   std::string days;
   for (int day = 0; day < WorkBlock::kDays; ++day) {
     if (day > 0) days += "  ";
-    days += std::string(DayName(day)) + (block.IsDayOn(day) ? " on" : " off");
+    days += std::string(DayShortName(day)) + (block.IsDayOn(day) ? " on" : " off");
   }
   Line(out, "weekDays", days);
   for (int s = 0; s < WorkBlock::kSections; ++s) {

@@ -27,9 +27,4 @@ std::string NamedLetterText(NamedField field, std::uint8_t value) {
   return WithName(text, field, value);
 }
 
-std::string_view DayName(int day) {
-  static constexpr std::string_view kDays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-  return kDays[day];
-}
-
 }  // namespace kestro::cli

@@ -15,7 +15,4 @@ std::string NamedNumberText(NamedField field, std::uint8_t value);
 // "K (KPH)" for a letter field; "s" for an unnamed printable letter, "0x00" for another byte.
 std::string NamedLetterText(NamedField field, std::uint8_t value);
 
-// "Mon" .. "Sun" for day 0..6 of WorkBlock::weekDays.
-std::string_view DayName(int day);
-
 }  // namespace kestro::cli

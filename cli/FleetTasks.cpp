@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "cli/BlockJson.h"
+#include "sign/BlockJson.h"
 #include "cli/ClockCommand.h"
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"

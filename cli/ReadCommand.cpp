@@ -3,7 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/BlockJson.h"
+#include "sign/BlockJson.h"
 #include "cli/BlockText.h"
 #include "cli/ExitCodes.h"
 #include "cli/OnSign.h"

@@ -54,4 +54,11 @@ inline std::string_view TimeSectionName(int index) {
   return kNames[index];
 }
 
+// "Mon" .. "Sun" for day 0..6 of WorkBlock::weekDays, as kestro shows them.
+inline std::string_view DayShortName(int day) {
+  static constexpr std::string_view kDays[WorkBlock::kDays] = {"Mon", "Tue", "Wed", "Thu",
+                                                               "Fri", "Sat", "Sun"};
+  return kDays[day];
+}
+
 }  // namespace kestro

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/BlockJson.h"
+#include "sign/BlockJson.h"
 #include "cli/BlockText.h"
 #include "fuzz/FuzzCheck.h"
 #include "link/Bytes.h"
@@ -64,7 +64,7 @@ void CheckBlock(const Block& block) {
   Check(!text.str().empty() && text.str().back() == '\n');
   Check(HexOfText(text.str()) == Bytes(block.bytes.begin(), block.bytes.end()));
 
-  const Json json = cli::BlockJson(block);
+  const Json json = BlockJson(block);
   const std::string dumped = json.dump();  // throws on a text that is not UTF-8
   Check(Json::parse(dumped) == json);
   Bytes hex;
@@ -78,7 +78,7 @@ void CheckBlock(const Block& block) {
     }
     return keys;
   };
-  static const std::vector<std::string> zeroFields = fields(cli::BlockJson(Block{}));
+  static const std::vector<std::string> zeroFields = fields(BlockJson(Block{}));
   Check(fields(json) == zeroFields);
 }
 

@@ -2,7 +2,7 @@
 find_package(nlohmann_json REQUIRED)
 kestro_add_fuzzer(config_blocks_fuzz
   ${CMAKE_CURRENT_LIST_DIR}/ConfigBlocksFuzz.cpp
-  ${PROJECT_SOURCE_DIR}/cli/BlockJson.cpp
+  ${PROJECT_SOURCE_DIR}/sign/BlockJson.cpp
   ${PROJECT_SOURCE_DIR}/cli/BlockText.cpp
   ${PROJECT_SOURCE_DIR}/cli/FieldText.cpp
   ${PROJECT_SOURCE_DIR}/config/DecimalText.cpp

@@ -12,7 +12,7 @@
 #include "config/WorkBlock.h"
 #include "sign/ConfigRead.h"
 
-namespace kestro::cli {
+namespace kestro {
 
 nlohmann::ordered_json BlockJson(const FactoryBlock& block);
 nlohmann::ordered_json BlockJson(const WorkBlock& block);
@@ -29,4 +29,4 @@ class BlockJsonCollector : public ConfigReadObserver {
   nlohmann::ordered_json object_ = nlohmann::ordered_json::object();
 };
 
-}  // namespace kestro::cli
+}  // namespace kestro

@@ -1,13 +1,12 @@
-#include "cli/BlockJson.h"
+#include "sign/BlockJson.h"
 
 #include <string>
 
-#include "cli/FieldText.h"
 #include "config/FactoryJson.h"
 #include "config/ValueNames.h"
 #include "link/Bytes.h"
 
-namespace kestro::cli {
+namespace kestro {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -50,7 +49,7 @@ Json BlockJson(const WorkBlock& block) {
   Json json = WithHex(block.bytes);
   Json days;
   for (int day = 0; day < WorkBlock::kDays; ++day) {
-    days[std::string(DayName(day))] = block.IsDayOn(day);
+    days[std::string(DayShortName(day))] = block.IsDayOn(day);
   }
   json["weekDays"] = days;
   Json sections = Json::array();
@@ -98,4 +97,4 @@ void BlockJsonCollector::OnConfigBlock(ConfigBlockType type, const std::uint8_t*
   }
 }
 
-}  // namespace kestro::cli
+}  // namespace kestro
