@@ -1,7 +1,6 @@
 #include "cli/ClockCommand.h"
 
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,14 +19,6 @@ struct ClockArguments {
   std::string when = "now";
 };
 
-ClockTime LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-          local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
 // The clock as read: its text or JSON; an invalid date is a failure.
 int PrintClock(const ClockReadOutcome& outcome, bool json) {
   if (!outcome.time) {
@@ -37,11 +28,7 @@ int PrintClock(const ClockReadOutcome& outcome, bool json) {
   const ClockTime& time = *outcome.time;
   const bool valid = IsCalendarTime(time);
   if (json) {
-    const nlohmann::ordered_json object = {
-        {"year", time.year},           {"month", time.month},   {"day", time.day},
-        {"hour", time.hour},           {"minute", time.minute}, {"second", time.second},
-        {"text", ClockTimeText(time)}, {"valid", valid},        {"attempts", outcome.attempts}};
-    std::cout << object.dump(2) << "\n";
+    std::cout << ClockReadJson(outcome).dump(2) << "\n";
   } else if (valid) {
     std::cout << ClockTimeText(time) << "\n";
   }
@@ -70,20 +57,6 @@ int RunSet(const ClockArguments& args, const ConnectionOptions& connection) {
 }
 
 }  // namespace
-
-std::optional<ClockTime> ClockFromText(const std::string& text) {
-  if (text == "now") return LocalNow();
-  ClockTime time;
-  char separator = 0;
-  int used = 0;
-  const int fields =
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day,
-                  &separator, &time.hour, &time.minute, &time.second, &used);
-  const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
-                     (separator == 'T' || separator == ' ');
-  if (!whole || !IsCalendarTime(time)) return std::nullopt;
-  return time;
-}
 
 std::vector<Command> AddClockCommands(CLI::App& app, const ConnectionOptions& connection) {
   auto args = std::make_shared<ClockArguments>();

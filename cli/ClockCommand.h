@@ -17,10 +17,6 @@
 
 namespace kestro::cli {
 
-// WHEN as clock set takes it: "now" (this computer's local time, read at the call) or
-// YYYY-MM-DDTHH:MM:SS; nothing for anything else.
-std::optional<ClockTime> ClockFromText(const std::string& text);
-
 std::vector<Command> AddClockCommands(CLI::App& app, const ConnectionOptions& connection);
 
 }  // namespace kestro::cli

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "link/CommandPayload.h"
 #include "link/ReplyFrame.h"
@@ -85,6 +86,45 @@ std::int64_t SecondsOf(const ClockTime& t) {
 
 std::int64_t ClockSecondsBetween(const ClockTime& from, const ClockTime& to) {
   return SecondsOf(to) - SecondsOf(from);
+}
+
+namespace {
+
+ClockTime LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+}  // namespace
+
+std::optional<ClockTime> ClockFromText(const std::string& text) {
+  if (text == "now") return LocalNow();
+  ClockTime time;
+  char separator = 0;
+  int used = 0;
+  const int fields =
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &time.year, &time.month, &time.day,
+                  &separator, &time.hour, &time.minute, &time.second, &used);
+  const bool whole = fields == 7 && used == static_cast<int>(text.size()) && text.size() == 19 &&
+                     (separator == 'T' || separator == ' ');
+  if (!whole || !IsCalendarTime(time)) return std::nullopt;
+  return time;
+}
+
+nlohmann::ordered_json ClockReadJson(const ClockReadOutcome& outcome) {
+  const ClockTime& time = *outcome.time;
+  return {{"year", time.year},
+          {"month", time.month},
+          {"day", time.day},
+          {"hour", time.hour},
+          {"minute", time.minute},
+          {"second", time.second},
+          {"text", ClockTimeText(time)},
+          {"valid", IsCalendarTime(time)},
+          {"attempts", outcome.attempts}};
 }
 
 }  // namespace kestro

@@ -3,6 +3,7 @@
 // high byte first, month, day, hour, minute, second. No day of the week travels.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,10 @@ bool IsCalendarTime(const ClockTime& time);
 // "2024-03-15T14:05:09".
 std::string ClockTimeText(const ClockTime& time);
 
+// WHEN as kestro clock set and the server take it: "now" (this computer's local time, read at the
+// call) or YYYY-MM-DDTHH:MM:SS (or a blank for the T), a calendar time; nothing for anything else.
+std::optional<ClockTime> ClockFromText(const std::string& text);
+
 // "RBT", 9 bytes, answered by 10: 0A 00, the status byte, the seven clock bytes.
 SignRequest ClockReadRequest();
 // "WBT", 16 bytes: 10 00 10 57 42 54 00 07 00, then the seven clock bytes.
@@ -55,5 +60,9 @@ struct ClockReadOutcome {
 // refuses without sending it (kLinkRequestRefused: no link, or another request running) ends
 // the read at once: a second attempt would be refused alike.
 ClockReadOutcome ReadSignClock(RequestSender& sender);
+
+// A read clock for scripts: year, month, day, hour, minute, second, "text", "valid" (a calendar
+// time) and "attempts". The outcome must hold a time.
+nlohmann::ordered_json ClockReadJson(const ClockReadOutcome& outcome);
 
 }  // namespace kestro
