@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "sign/BlockJson.h"
 #include "cli/ClockCommand.h"
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
 #include "cli/Report.h"
 #include "link/ReplyFrame.h"
+#include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
 #include "sign/Download.h"
 #include "sign/DownloadRecord.h"

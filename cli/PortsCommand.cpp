@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cli/ColumnText.h"
 #include "cli/ExitCodes.h"
+#include "link/SerialPortJson.h"
 
 namespace kestro::cli {
 namespace {
@@ -16,37 +16,12 @@ namespace {
 constexpr const char* kNoDevice = "no serial device found";
 constexpr const char* kColumnGap = "  ";
 
-nlohmann::ordered_json UsbJson(const std::optional<UsbSerialInfo>& usb) {
-  if (!usb) return nullptr;
-  const auto hex4 = [](std::uint16_t value) {
-    char text[5];
-    std::snprintf(text, sizeof text, "%04x", value);
-    return std::string(text);
-  };
-  return {{"vendorId", hex4(usb->vendorId)},
-          {"productId", hex4(usb->productId)},
-          {"manufacturer", usb->manufacturer},
-          {"product", usb->product},
-          {"serial", usb->serial},
-          {"vendorName", usb->vendorName},
-          {"modelName", usb->modelName}};
-}
-
 }  // namespace
 
 void WritePortList(const std::vector<SerialPortEntry>& ports, bool json, std::ostream& out,
                    std::ostream& err) {
   if (json) {
-    auto list = nlohmann::ordered_json::array();
-    for (const SerialPortEntry& port : ports) {
-      list.push_back({{"path", port.path},
-                      {"description", port.description},
-                      {"byId", port.byId.empty() ? nlohmann::ordered_json()
-                                                 : nlohmann::ordered_json(port.byId)},
-                      {"simulated", port.simulated},
-                      {"usb", UsbJson(port.usb)}});
-    }
-    out << list.dump(2) << "\n";
+    out << SerialPortsJson(ports).dump(2) << "\n";
   } else {
     std::size_t pathWidth = 0;
     std::size_t descriptionWidth = 0;

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
-#include "sign/BlockJson.h"
 #include "cli/BlockText.h"
 #include "cli/ExitCodes.h"
 #include "cli/OnSign.h"
 #include "cli/Report.h"
+#include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
 
 namespace kestro::cli {

@@ -21,6 +21,9 @@
 #include "cli/SetRadarCommand.h"
 #include "cli/TestCommand.h"
 #include "cli/VerifyCommand.h"
+#if KESTRO_SERVE
+#include "cli/ServeCommand.h"
+#endif
 #include "link/ConnectWithin.h"
 #include "link/Socket.h"
 
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
   for (Command& command : AddConfigCommands(app, connection)) commands.push_back(command);
   commands.push_back(AddVerifyCommand(app));
   commands.push_back(AddFleetCommand(app, connection));
+#if KESTRO_SERVE
+  commands.push_back(AddServeCommand(app));
+#endif
 
   if (const auto done = ParseArguments(app, {argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *done;

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ std::string SettingsFileText(const SettingsFile& file);
 // The file from its text, validated whole; nothing, with error set to one line naming the key
 // and the reason ("settings.radar.range: 12 is not in the list 1..9"), otherwise.
 std::optional<SettingsFile> ParseSettingsFile(std::string_view text, std::string& error);
+
+// The "settings" object of a file for these settings, as SettingsFileText writes it.
+nlohmann::ordered_json SettingsJson(const SignSettings& settings);
 
 // "2026-12-17T09:30:00Z".
 std::string UtcTimeText(std::time_t time);

@@ -34,6 +34,8 @@ Json ScheduleJson(const SignSettings& s) {
   return schedule;
 }
 
+}  // namespace
+
 Json SettingsJson(const SignSettings& s) {
   Json json;
   json["schedule"] = ScheduleJson(s);
@@ -63,8 +65,6 @@ Json SettingsJson(const SignSettings& s) {
   json["limitMode"] = Named(NamedField::LimitMode, s.limitMode);
   return json;
 }
-
-}  // namespace
 
 std::string SettingsFileText(const SettingsFile& file) {
   Json json;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "sign/BlockJson.h"
 #include "cli/BlockText.h"
 #include "fuzz/FuzzCheck.h"
 #include "link/Bytes.h"
+#include "sign/BlockJson.h"
 
 using kestro::fuzz::Check;
 

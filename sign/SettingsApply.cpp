@@ -73,30 +73,36 @@ GroupOutcome SendGroup(RequestSender& sender, const ApplyStep& step, const SignS
   return outcome;
 }
 
-// Sends the planned groups; an unanswered one stops the rest.
-void SendPlanned(RequestSender& sender, const SettingsFile& file, ApplyResult& result,
-                 ApplyObserver& observer) {
+}  // namespace
+
+std::vector<GroupOutcome> SendGroups(RequestSender& sender, const SignSettings& settings,
+                                     const std::vector<SettingGroup>& planned,
+                                     ApplyObserver& observer) {
+  std::vector<GroupOutcome> outcomes;
   bool stopped = false;
-  for (const SettingGroup group : result.planned) {
+  for (const SettingGroup group : planned) {
     GroupOutcome outcome{group};
-    if (!stopped) outcome = SendGroup(sender, ApplyStepOf(group), file.settings);
+    if (!stopped) outcome = SendGroup(sender, ApplyStepOf(group), settings);
     stopped = stopped || outcome.fate == GroupFate::NoAnswer;
-    result.groups.push_back(outcome);
+    outcomes.push_back(outcome);
     observer.OnGroupSent(outcome);
   }
+  return outcomes;
 }
 
-void ReadBack(RequestSender& sender, const SettingsFile& file, const ApplyOptions& options,
-              ApplyResult& result) {
+ReadBackResult ReadBackGroups(RequestSender& sender, const SignSettings& wanted,
+                              SettingGroupSet groups, std::vector<GroupOutcome>& outcomes) {
+  ReadBackResult back;
   const SnapshotRead again = ReadSignSnapshot(sender);
-  result.readBackResult = again.result;
+  back.result = again.result;
   if (again.result == kLinkOk) {
-    result.after = CompareSettings(again.snapshot.Settings(), file.settings, options.groups);
+    back.snapshot = again.snapshot;
+    back.after = CompareSettings(again.snapshot.Settings(), wanted, groups);
   }
-  bool allTaken = again.result == kLinkOk && result.after.empty();
-  for (GroupOutcome& outcome : result.groups) {
+  back.allTaken = again.result == kLinkOk && back.after.empty();
+  for (GroupOutcome& outcome : outcomes) {
     bool differs = again.result != kLinkOk;
-    for (const SettingDifference& difference : result.after) {
+    for (const SettingDifference& difference : back.after) {
       differs = differs || difference.group == outcome.group;
     }
     // A reply lost on the way back: the sign holds the value, so the group took.
@@ -104,12 +110,10 @@ void ReadBack(RequestSender& sender, const SettingsFile& file, const ApplyOption
     if (outcome.fate == GroupFate::Taken && differs && again.result == kLinkOk) {
       outcome.fate = GroupFate::ReadBackDiffers;
     }
-    allTaken = allTaken && outcome.fate == GroupFate::Taken;
+    back.allTaken = back.allTaken && outcome.fate == GroupFate::Taken;
   }
-  result.ending = allTaken ? ApplyEnding::Applied : ApplyEnding::NotTaken;
+  return back;
 }
-
-}  // namespace
 
 std::span<const ApplyStep> ApplySteps() {
   return kSteps;
@@ -150,8 +154,11 @@ ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
     return result;
   }
   observer.OnBackup(*result.backup);
-  SendPlanned(sender, file, result, observer);
-  ReadBack(sender, file, options, result);
+  result.groups = SendGroups(sender, file.settings, result.planned, observer);
+  const ReadBackResult back = ReadBackGroups(sender, file.settings, options.groups, result.groups);
+  result.readBackResult = back.result;
+  result.after = back.after;
+  result.ending = back.allTaken ? ApplyEnding::Applied : ApplyEnding::NotTaken;
   return result;
 }
 

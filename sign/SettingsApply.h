@@ -99,9 +99,31 @@ class ApplyObserver {
 ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
                           const ApplyOptions& options, ApplyObserver& observer);
 
+// Step 6 alone: sends each group of planned as its page's "Setting" button sends it, in order;
+// an unanswered group stops the sending (the rest are NotSent). One outcome per group.
+std::vector<GroupOutcome> SendGroups(RequestSender& sender, const SignSettings& settings,
+                                     const std::vector<SettingGroup>& planned,
+                                     ApplyObserver& observer);
+
+// Step 7 alone: reads the sign back, compares the chosen groups with wanted and settles each
+// outcome by what the sign holds (an unanswered group that took is Taken, an accepted one the
+// sign holds otherwise ReadBackDiffers).
+struct ReadBackResult {
+  LinkResult result = kLinkOk;  // the read-back's failure
+  std::optional<SignSnapshot> snapshot;
+  std::vector<SettingDifference> after;
+  bool allTaken = false;
+};
+ReadBackResult ReadBackGroups(RequestSender& sender, const SignSettings& wanted,
+                              SettingGroupSet groups, std::vector<GroupOutcome>& outcomes);
+
 // The result for scripts and the fleet: {"ending": "applied", "backup": ..., "groups": [...],
 // "notTaken": [...]}.
 nlohmann::ordered_json ApplyResultJson(const ApplyResult& result);
+
+// The groups' fates as ApplyResultJson gives them: [{"group": "radar.range", "fate": "taken"}],
+// with "error" for one unanswered and "status" for one refused.
+nlohmann::ordered_json GroupOutcomesJson(const std::vector<GroupOutcome>& outcomes);
 
 // The rows of what did not take: per group that failed, its reason ("refused (status 0x05)",
 // "no answer (Error 0X42)", "not sent"), and per setting read back different, both values.

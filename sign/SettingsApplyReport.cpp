@@ -95,6 +95,19 @@ Json DifferencesJson(const std::vector<SettingDifference>& differences) {
   return list;
 }
 
+Json GroupOutcomesJson(const std::vector<GroupOutcome>& outcomes) {
+  Json groups = Json::array();
+  for (const GroupOutcome& outcome : outcomes) {
+    Json row;
+    row["group"] = std::string(SettingGroupKey(outcome.group));
+    row["fate"] = std::string(FateKey(outcome.fate));
+    if (outcome.fate == GroupFate::NoAnswer) row["error"] = LinkErrorText(outcome.result);
+    if (outcome.fate == GroupFate::Refused) row["status"] = outcome.status;
+    groups.push_back(row);
+  }
+  return groups;
+}
+
 Json ApplyResultJson(const ApplyResult& result) {
   Json json;
   json["ending"] = std::string(ApplyEndingKey(result.ending));
@@ -108,16 +121,7 @@ Json ApplyResultJson(const ApplyResult& result) {
   json["planned"] = planned;
   if (result.backup) json["backup"] = result.backup->string();
   if (!result.backupError.empty()) json["backupError"] = result.backupError;
-  Json groups = Json::array();
-  for (const GroupOutcome& outcome : result.groups) {
-    Json row;
-    row["group"] = std::string(SettingGroupKey(outcome.group));
-    row["fate"] = std::string(FateKey(outcome.fate));
-    if (outcome.fate == GroupFate::NoAnswer) row["error"] = LinkErrorText(outcome.result);
-    if (outcome.fate == GroupFate::Refused) row["status"] = outcome.status;
-    groups.push_back(row);
-  }
-  json["groups"] = groups;
+  json["groups"] = GroupOutcomesJson(result.groups);
   if (result.readBackResult != kLinkOk)
     json["readBackError"] = LinkErrorText(result.readBackResult);
   json["after"] = DifferencesJson(result.after);

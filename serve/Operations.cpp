@@ -1,0 +1,168 @@
+#include "serve/Operations.h"
+
+namespace kestro::serve {
+
+const char* OperationStateKey(OperationState state) {
+  switch (state) {
+    case OperationState::kQueued:
+      return "queued";
+    case OperationState::kRunning:
+      return "running";
+    case OperationState::kSucceeded:
+      return "succeeded";
+    case OperationState::kFailed:
+      return "failed";
+    case OperationState::kCancelled:
+      return "cancelled";
+  }
+  return "";
+}
+
+namespace {
+
+bool Ended(OperationState state) {
+  return state != OperationState::kQueued && state != OperationState::kRunning;
+}
+
+}  // namespace
+
+void Operation::Emit(const std::string& type, nlohmann::ordered_json data) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (events_.size() >= kKeptEvents) {
+      // Progress is superseded by the next; what else happened stays.
+      bool dropped = false;
+      for (auto it = events_.begin(); it != events_.end() && !dropped; ++it) {
+        if (it->type == "progress") {
+          events_.erase(it);
+          dropped = true;
+        }
+      }
+      if (!dropped) events_.pop_front();
+    }
+    events_.push_back({nextEvent_++, type, std::move(data)});
+  }
+  changed_.notify_all();
+}
+
+void Operation::SetProgress(nlohmann::ordered_json progress) {
+  {
+    const std::lock_guard lock(mutex_);
+    progress_ = progress;
+  }
+  Emit("progress", std::move(progress));
+}
+
+void Operation::MarkRunning() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (state_ == OperationState::kQueued) state_ = OperationState::kRunning;
+  }
+  changed_.notify_all();
+}
+
+void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
+  nlohmann::ordered_json end = {{"state", OperationStateKey(state)}, {"result", result}};
+  {
+    const std::lock_guard lock(mutex_);
+    result_ = std::move(result);
+  }
+  Emit("end", std::move(end));
+  {
+    const std::lock_guard lock(mutex_);
+    state_ = state;
+  }
+  changed_.notify_all();
+}
+
+bool Operation::RequestCancel() {
+  const std::lock_guard lock(mutex_);
+  if (Ended(state_)) return false;
+  cancel_ = true;
+  return true;
+}
+
+OperationState Operation::State() const {
+  const std::lock_guard lock(mutex_);
+  return state_;
+}
+
+nlohmann::ordered_json Operation::Json() const {
+  const std::lock_guard lock(mutex_);
+  nlohmann::ordered_json json;
+  json["operation"] = id_;
+  json["kind"] = kind_;
+  json["state"] = OperationStateKey(state_);
+  json["cancelRequested"] = cancel_.load();
+  json["progress"] = progress_.is_null() ? nlohmann::ordered_json(nullptr) : progress_;
+  json["result"] = result_.is_null() ? nlohmann::ordered_json(nullptr) : result_;
+  return json;
+}
+
+std::vector<OperationEvent> Operation::EventsAfter(std::uint64_t lastId,
+                                                   std::chrono::milliseconds wait,
+                                                   bool& ended) const {
+  std::unique_lock lock(mutex_);
+  const auto fresh = [&] { return !events_.empty() && events_.back().id > lastId; };
+  if (!fresh() && !Ended(state_)) {
+    changed_.wait_for(lock, wait, [&] { return fresh() || Ended(state_); });
+  }
+  std::vector<OperationEvent> out;
+  for (const OperationEvent& event : events_) {
+    if (event.id > lastId) out.push_back(event);
+  }
+  ended = Ended(state_);
+  return out;
+}
+
+Operations::~Operations() {
+  CancelAllAndJoin();
+}
+
+std::shared_ptr<Operation> Operations::Start(const std::string& kind,
+                                             std::function<void(Operation&)> body) {
+  const std::lock_guard lock(mutex_);
+  const std::uint64_t number = nextId_++;
+  auto operation = std::make_shared<Operation>(std::to_string(number), kind);
+  operations_[number] = operation;
+  // Ended operations beyond the kept number go, oldest first.
+  std::size_t ended = 0;
+  for (auto it = operations_.rbegin(); it != operations_.rend(); ++it) {
+    if (Ended(it->second->State())) ++ended;
+  }
+  for (auto it = operations_.begin(); it != operations_.end() && ended > kKeptEnded;) {
+    if (Ended(it->second->State())) {
+      it = operations_.erase(it);
+      --ended;
+    } else {
+      ++it;
+    }
+  }
+  threads_.emplace_back([operation, body = std::move(body)] {
+    operation->MarkRunning();
+    body(*operation);
+  });
+  return operation;
+}
+
+std::shared_ptr<Operation> Operations::Find(const std::string& id) const {
+  const std::lock_guard lock(mutex_);
+  for (const auto& [number, operation] : operations_) {
+    if (operation->Id() == id) return operation;
+  }
+  return nullptr;
+}
+
+void Operations::CancelAllAndJoin() {
+  std::vector<std::thread> threads;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [number, operation] : operations_) operation->RequestCancel();
+    threads.swap(threads_);
+  }
+  for (std::thread& thread : threads) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+}  // namespace kestro::serve

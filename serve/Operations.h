@@ -1,0 +1,106 @@
+#pragma once
+// Long operations (a download) as a registry: each has an id, a state (queued, running,
+// succeeded, failed, cancelled), its latest progress, and its events with rising sequence
+// numbers, so that an event stream that drops can come back with Last-Event-ID and miss nothing
+// still kept. Cancel is a request the running procedure polls between its steps (a download
+// between stretches); asking twice, or after the end, changes nothing. Each operation runs on a
+// thread of its own; the registry joins them when it goes.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kestro::serve {
+
+enum class OperationState { kQueued, kRunning, kSucceeded, kFailed, kCancelled };
+
+// "queued", "running", "succeeded", "failed", "cancelled".
+const char* OperationStateKey(OperationState state);
+
+struct OperationEvent {
+  std::uint64_t id = 0;  // rising from 1 within the operation
+  std::string type;      // "progress", "file", "message", "end"
+  nlohmann::ordered_json data;
+};
+
+class Operation {
+ public:
+  Operation(std::string id, std::string kind) : id_(std::move(id)), kind_(std::move(kind)) {}
+
+  const std::string& Id() const { return id_; }
+  const std::string& Kind() const { return kind_; }
+
+  // For the procedure: its progress as an event (and as the latest progress), its end.
+  void Emit(const std::string& type, nlohmann::ordered_json data);
+  void SetProgress(nlohmann::ordered_json progress);
+  void Finish(OperationState state, nlohmann::ordered_json result);
+  void MarkRunning();
+  bool CancelRequested() const { return cancel_.load(); }
+
+  // True when the cancel was taken (the operation had not ended).
+  bool RequestCancel();
+
+  // {"operation": ID, "kind": "download", "state": ..., "progress": {...} | null, "result":
+  //  {...} | null}
+  nlohmann::ordered_json Json() const;
+  OperationState State() const;
+
+  // The events after lastId, waiting up to wait for one when there is none yet; ended is set
+  // once the operation has ended and every event was handed out.
+  std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
+                                          bool& ended) const;
+
+  // The most events kept for replay; older progress is dropped first.
+  static constexpr std::size_t kKeptEvents = 4096;
+
+ private:
+  const std::string id_;
+  const std::string kind_;
+  std::atomic<bool> cancel_{false};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  OperationState state_ = OperationState::kQueued;
+  nlohmann::ordered_json progress_;
+  nlohmann::ordered_json result_;
+  std::deque<OperationEvent> events_;
+  std::uint64_t nextEvent_ = 1;
+};
+
+class Operations {
+ public:
+  Operations() = default;
+  ~Operations();
+  Operations(const Operations&) = delete;
+  Operations& operator=(const Operations&) = delete;
+
+  // Starts body on a thread of its own, with a fresh operation of kind; its id is "1", "2", ...
+  std::shared_ptr<Operation> Start(const std::string& kind,
+                                   std::function<void(Operation&)> body);
+
+  std::shared_ptr<Operation> Find(const std::string& id) const;
+
+  // Asks every operation to stop, then waits for their threads.
+  void CancelAllAndJoin();
+
+  // The most ended operations kept for GET; the oldest go first.
+  static constexpr std::size_t kKeptEnded = 64;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::uint64_t, std::shared_ptr<Operation>> operations_;
+  std::vector<std::thread> threads_;
+  std::uint64_t nextId_ = 1;
+};
+
+}  // namespace kestro::serve

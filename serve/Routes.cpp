@@ -1,0 +1,81 @@
+#include "serve/Routes.h"
+
+#include <array>
+
+#include "serve/RouteHandlers.h"
+
+namespace kestro::serve {
+namespace {
+
+// A route that takes no body ignores a small one (a client may send "{}").
+constexpr std::size_t kNoBody = 4096;
+
+// clang-format off
+constexpr std::array kRoutes{
+  Route{"GET",    "/api/ports",                      GetPorts,            false, kNoBody,       "the serial devices, as kestro ports --json"},
+  Route{"POST",   "/api/link",                       PostLink,            true,  kMaxBodyBytes, "open the link to a sign"},
+  Route{"GET",    "/api/link",                       GetLink,             false, kNoBody,       "the link and what runs on it"},
+  Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       "close the link"},
+  Route{"GET",    "/api/config",                     GetConfig,           false, kNoBody,       "the three configuration blocks, as kestro read --json"},
+  Route{"POST",   "/api/settings",                   PostSettings,        true,  kMaxBodyBytes, "send some settings as their pages' Setting buttons do, and read them back"},
+  Route{"GET",    "/api/settings/schema",            GetSettingsSchema,   false, kNoBody,       "every setting with its list, limits and names"},
+  Route{"GET",    "/api/clock",                      GetClock,            false, kNoBody,       "the sign's clock, as kestro clock read --json"},
+  Route{"POST",   "/api/clock",                      PostClock,           true,  kMaxBodyBytes, "set the sign's clock, as kestro clock set"},
+  Route{"POST",   "/api/test/display",               PostTestDisplay,     true,  kNoBody,       "the display panel's test, as kestro test display"},
+  Route{"POST",   "/api/test/photo",                 PostTestPhoto,       true,  kNoBody,       "the photo sensor's reading, as kestro test photo --json"},
+};
+// clang-format on
+
+// The path's parts against the pattern's; {x} takes one non-empty part.
+bool Matches(std::string_view pattern, std::string_view path, std::vector<std::string>& params) {
+  params.clear();
+  while (!pattern.empty() || !path.empty()) {
+    if (pattern.empty() || path.empty() || pattern[0] != '/' || path[0] != '/') return false;
+    pattern.remove_prefix(1);
+    path.remove_prefix(1);
+    const std::string_view patternPart = pattern.substr(0, pattern.find('/'));
+    const std::string_view pathPart = path.substr(0, path.find('/'));
+    if (patternPart.size() > 1 && patternPart.front() == '{') {
+      if (pathPart.empty()) return false;
+      params.emplace_back(pathPart);
+    } else if (patternPart != pathPart) {
+      return false;
+    }
+    pattern.remove_prefix(patternPart.size());
+    path.remove_prefix(pathPart.size());
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const Route> ApiRoutes() {
+  return kRoutes;
+}
+
+const Route* FindRoute(std::string_view method, std::string_view path,
+                       std::vector<std::string>& params) {
+  for (const Route& route : kRoutes) {
+    if (route.method == method && Matches(route.path, path, params)) return &route;
+  }
+  return nullptr;
+}
+
+ApiResponse Dispatch(ServeState& state, ApiRequest request) {
+  const Route* route = FindRoute(request.method, request.path, request.params);
+  if (route == nullptr) {
+    std::vector<std::string> params;
+    for (const Route& other : kRoutes) {
+      if (Matches(other.path, request.path, params)) {
+        return ErrorAnswer(405, request.method + " is not a method of " + request.path);
+      }
+    }
+    return ErrorAnswer(404, "no such route: " + request.path);
+  }
+  if (request.body.size() > route->bodyLimit) {
+    return ErrorAnswer(413, "the body is over " + std::to_string(route->bodyLimit) + " bytes");
+  }
+  return route->handler(state, request);
+}
+
+}  // namespace kestro::serve

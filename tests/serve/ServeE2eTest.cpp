@@ -1,0 +1,259 @@
+// kestro serve end to end: the built program against the built kestro-sim, over loopback TCP
+// and over a pseudo-terminal, one simulator and one server for each, through real HTTP.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/serve/ServeProcess.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/SimProcess.h"
+
+namespace kestro::test {
+namespace {
+
+using Json = nlohmann::json;
+
+Json JsonOf(const httplib::Result& result) {
+  return result ? Json::parse(result->body, nullptr, false) : Json();
+}
+
+std::string Post(httplib::Client& client, const std::string& path, const std::string& body,
+                 int& status) {
+  const auto result = client.Post(path.c_str(), body, "application/json");
+  status = result ? result->status : -1;
+  return result ? result->body : std::string();
+}
+
+// Sends text on a fresh connection and reads the answer's status line, within 10 s.
+std::string RawStatusLine(std::uint16_t port, const std::string& text) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size())) {
+    while (answer.find("\r\n") == std::string::npos) {
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, 10000) <= 0) break;
+      char chunk[512];
+      const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
+      if (got <= 0) break;
+      answer.append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+template <SimTransport kTransport>
+struct Transport {
+  static constexpr SimTransport value = kTransport;
+};
+
+template <typename T>
+class ServeEndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SimOptions options;
+    if (T::value == SimTransport::kPty) options.Pty();
+    // The display test goes unanswered: a silent sign's failure, with the rest answering.
+    options.Fault("silent@OTD");
+    sim_ = new SimProcess(options);
+    serve_ = new ServeProcess();
+    if (!sim_->Start() || !serve_->Start()) return;
+    Json link = T::value == SimTransport::kTcp
+                    ? Json{{"tcp", "127.0.0.1:" + std::to_string(sim_->Port())}}
+                    : Json{{"serial", sim_->PtyPath()}};
+    linkBody_ = new std::string(link.dump());
+  }
+  static void TearDownTestSuite() {
+    delete serve_;
+    delete sim_;
+    delete linkBody_;
+    serve_ = nullptr;
+    sim_ = nullptr;
+    linkBody_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(sim_->Running()) << sim_->Error();
+    ASSERT_NE(serve_->Port(), 0) << serve_->Error();
+    client_ = serve_->Client();
+    int status = 0;
+    const std::string body = Post(*client_, "/api/link", *linkBody_, status);
+    ASSERT_EQ(status, 200) << body;
+  }
+
+  // kestro's own command line on the same sign, with the server's link closed meanwhile.
+  ProgramRun Kestro(std::vector<std::string> args) {
+    EXPECT_EQ(client_->Delete("/api/link")->status, 200);
+    if (T::value == SimTransport::kTcp) {
+      args.insert(args.begin(), {"--tcp", "127.0.0.1:" + std::to_string(sim_->Port())});
+    } else {
+      args.insert(args.begin(), {"--serial", sim_->PtyPath()});
+    }
+    ProgramRun run = RunProgram(KESTRO_CLI_PATH, args);
+    int status = 0;
+    Post(*client_, "/api/link", *linkBody_, status);
+    EXPECT_EQ(status, 200);
+    return run;
+  }
+
+  static SimProcess* sim_;
+  static ServeProcess* serve_;
+  static std::string* linkBody_;
+  std::unique_ptr<httplib::Client> client_;
+};
+
+template <typename T>
+SimProcess* ServeEndToEndTest<T>::sim_ = nullptr;
+template <typename T>
+ServeProcess* ServeEndToEndTest<T>::serve_ = nullptr;
+template <typename T>
+std::string* ServeEndToEndTest<T>::linkBody_ = nullptr;
+
+using Transports = ::testing::Types<Transport<SimTransport::kTcp>, Transport<SimTransport::kPty>>;
+class TransportNames {
+ public:
+  template <typename T>
+  static std::string GetName(int) {
+    return T::value == SimTransport::kTcp ? "Tcp" : "Pty";
+  }
+};
+TYPED_TEST_SUITE(ServeEndToEndTest, Transports, TransportNames);
+
+TYPED_TEST(ServeEndToEndTest, ConfigIsWhatKestroReadPrints) {
+  const ProgramRun cli = this->Kestro({"read", "--json"});
+  ASSERT_EQ(cli.exitCode, 0) << cli.err;
+  const auto answer = this->client_->Get("/api/config");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(Json::parse(answer->body), Json::parse(cli.out));
+}
+
+TYPED_TEST(ServeEndToEndTest, SettingsAreSentAndReadBack) {
+  int status = 0;
+  const std::string body = Post(*this->client_, "/api/settings",
+                                R"({"radar": {"range": 3}, "days": {"Saturday": true}, )"
+                                R"("schedule": {"Item4": {"on": true, "start": "20:00:00", )"
+                                R"("end": "23:59:59", "limitSpeed": 60}}})",
+                                status);
+  ASSERT_EQ(status, 200) << body;
+  const Json answer = Json::parse(body);
+  EXPECT_TRUE(answer["succeeded"].get<bool>()) << body;
+  ASSERT_EQ(answer["groups"].size(), 3u) << body;
+  for (const Json& group : answer["groups"]) EXPECT_EQ(group["fate"], "taken") << body;
+  EXPECT_EQ(answer["readBack"]["radar"]["range"], 3);
+  EXPECT_EQ(answer["readBack"]["days"]["Saturday"], true);
+  EXPECT_EQ(answer["readBack"]["schedule"]["Item4"]["limitSpeed"], 60);
+  // What the sign holds now, read afresh.
+  const Json config = JsonOf(this->client_->Get("/api/config"));
+  EXPECT_EQ(config["radar"]["range"], 3);
+  // A value no list holds sends nothing and names the key.
+  const std::string refused = Post(*this->client_, "/api/settings", R"({"cutSpeed": 5})", status);
+  EXPECT_EQ(status, 400);
+  EXPECT_EQ(Json::parse(refused)["error"]["text"], "settings.cutSpeed: 5 is not in the list 10..199");
+}
+
+TYPED_TEST(ServeEndToEndTest, ClockIsSetAndReadBack) {
+  int status = 0;
+  const std::string set =
+      Post(*this->client_, "/api/clock", R"({"set": "2026-12-17T10:00:00"})", status);
+  ASSERT_EQ(status, 200) << set;
+  EXPECT_EQ(Json::parse(set)["setTo"], "2026-12-17T10:00:00");
+  const Json clock = JsonOf(this->client_->Get("/api/clock"));
+  EXPECT_EQ(clock["text"].get<std::string>().substr(0, 16), "2026-12-17T10:00") << clock.dump();
+}
+
+TYPED_TEST(ServeEndToEndTest, SilentSignIs502WithItsCodeAndAdvice) {
+  int status = 0;
+  const std::string body =
+      Post(*this->client_, "/api/test/display", "", status);
+  EXPECT_EQ(status, 502) << body;
+  const Json error = Json::parse(body)["error"];
+  EXPECT_EQ(error["code"], "0X42");
+  EXPECT_EQ(error["text"], "Error 0X42");
+  EXPECT_TRUE(error["advice"].is_string()) << body;
+  EXPECT_NE(error["advice"].get<std::string>().find("Nothing answered on"), std::string::npos);
+}
+
+// The gate, through real HTTP: each refusal with its status, and the headers every answer has.
+TYPED_TEST(ServeEndToEndTest, RefusesWhatTheGateRefuses) {
+  if (TypeParam::value != SimTransport::kTcp) GTEST_SKIP() << "the gate does not depend on the link";
+  ServeProcess& serve = *this->serve_;
+  const auto plain = serve.Client(false);
+  struct Case {
+    const char* name;
+    httplib::Headers headers;
+    const char* method;
+    std::string body;
+    int status;
+  };
+  const std::string bearer = "Bearer " + serve.Token();
+  const std::string host = "127.0.0.1:" + std::to_string(serve.Port());
+  const Case cases[] = {
+      {"no token", {}, "GET", "", 401},
+      {"a wrong token", {{"Authorization", "Bearer " + std::string(serve.Token().size(), 'x')}},
+       "GET", "", 401},
+      {"a foreign Host", {{"Authorization", bearer}, {"Host", "evil.example:" + std::to_string(serve.Port())}},
+       "GET", "", 403},
+      {"a foreign Origin on POST", {{"Authorization", bearer}, {"Origin", "http://evil.example"}},
+       "POST", "{}", 403},
+      {"the right token", {{"Authorization", bearer}}, "GET", "", 200},
+  };
+  for (const Case& c : cases) {
+    const auto result = std::string(c.method) == "GET"
+                            ? plain->Get("/api/link", c.headers)
+                            : plain->Post("/api/settings", c.headers, c.body, "application/json");
+    ASSERT_TRUE(result) << c.name;
+    EXPECT_EQ(result->status, c.status) << c.name << ": " << result->body;
+    EXPECT_EQ(result->get_header_value("Content-Security-Policy"), "default-src 'self'") << c.name;
+    EXPECT_EQ(result->get_header_value("X-Frame-Options"), "DENY") << c.name;
+    EXPECT_EQ(result->get_header_value("X-Content-Type-Options"), "nosniff") << c.name;
+    EXPECT_FALSE(result->has_header("Access-Control-Allow-Origin")) << c.name;
+  }
+  // A body over 1 MiB is refused on its Content-Length, before a byte of it is sent.
+  const std::string head = "POST /api/settings HTTP/1.1\r\nHost: " + host +
+                           "\r\nAuthorization: " + bearer +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " +
+                           std::to_string(1024 * 1024 + 1) + "\r\n\r\n";
+  EXPECT_EQ(RawStatusLine(serve.Port(), head).substr(0, 12), "HTTP/1.1 413");
+  // The page's address exchanges the token for the cookie, once.
+  const auto login = plain->Get(("/?token=" + serve.Token()).c_str());
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 303);
+  const std::string cookie = login->get_header_value("Set-Cookie");
+  EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
+  const auto withCookie = plain->Get("/api/link", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+  ASSERT_TRUE(withCookie);
+  EXPECT_EQ(withCookie->status, 200);
+  const auto page = plain->Get("/ui/");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("<html"), std::string::npos);
+}
+
+TEST(ServeCommandTest, AnOpenAddressNeedsATokenFile) {
+  const ProgramRun run = RunProgram(KESTRO_CLI_PATH, {"serve", "--listen", "0.0.0.0:0"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(Holds(run.err, "needs --token-file")) << run.err;
+}
+
+TEST(ServeCommandTest, CtrlCEndsItWithExitZero) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.Start()) << serve.Error();
+  EXPECT_EQ(serve.FirstLine().rfind("http://127.0.0.1:", 0), 0u) << serve.FirstLine();
+  EXPECT_GE(serve.Token().size(), 32u);
+  EXPECT_EQ(serve.Stop(SIGINT), 0) << serve.ErrText();
+}
+
+}  // namespace
+}  // namespace kestro::test
