@@ -70,8 +70,8 @@ int RunServe(const ServeArguments& args) {
     return kExitUsage;
   }
   auto state = std::make_unique<serve::ServeState>();
-  state->dataFolder = args.data.empty() ? serve::DefaultDataFolder()
-                                        : std::filesystem::path(args.data);
+  state->dataFolder =
+      args.data.empty() ? serve::DefaultDataFolder() : std::filesystem::path(args.data);
   std::error_code ec;
   if (state->dataFolder.empty()) {
     std::cerr << "kestro: no data folder is known here: give --data DIR\n";
@@ -125,20 +125,25 @@ Command AddServeCommand(CLI::App& app) {
   auto args = std::make_shared<ServeArguments>();
   CLI::App* serve = app.add_subcommand(
       "serve", "serve the sign's operations as a JSON API and a page in the browser");
-  serve->add_option("--listen", args->listen, "the address and port (default 127.0.0.1:0, a free port)")
+  serve
+      ->add_option("--listen", args->listen,
+                   "the address and port (default 127.0.0.1:0, a free port)")
       ->type_name("ADDR:PORT");
   serve->add_flag("--open", args->open, "open the page in the desktop's browser");
-  serve->add_option("--data", args->data,
-                    "the folder downloads, reports and backups live under (default: the "
-                    "user's data folder, kestro/)")
+  serve
+      ->add_option("--data", args->data,
+                   "the folder downloads, reports and backups live under (default: the "
+                   "user's data folder, kestro/)")
       ->type_name("DIR");
-  serve->add_option("--token-file", args->tokenFile,
-                    "the token, from the first line of FILE (at least 32 characters); needed for "
-                    "an address other than loopback")
+  serve
+      ->add_option("--token-file", args->tokenFile,
+                   "the token, from the first line of FILE (at least 32 characters); needed for "
+                   "an address other than loopback")
       ->type_name("FILE");
-  serve->add_option("--web-folder", args->webFolder,
-                    "serve the page's files from DIR instead of those built in (for working on "
-                    "the page)")
+  serve
+      ->add_option("--web-folder", args->webFolder,
+                   "serve the page's files from DIR instead of those built in (for working on "
+                   "the page)")
       ->type_name("DIR");
   serve->footer(
       "Prints http://127.0.0.1:PORT/?token=...: the page's address with a fresh token. Every\n"

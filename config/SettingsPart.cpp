@@ -85,8 +85,8 @@ std::optional<SettingsPart> LaySettingsPart(const SignSettings& current, const J
   SettingsFile file;
   Json whole = Json::parse(SettingsFileText(file));
   whole["settings"] = laid;
-  const auto parsed = ParseSettingsFile(
-      whole.dump(-1, ' ', false, Json::error_handler_t::replace), error);
+  const auto parsed =
+      ParseSettingsFile(whole.dump(-1, ' ', false, Json::error_handler_t::replace), error);
   if (!parsed) return std::nullopt;
   return SettingsPart{parsed->settings, groups};
 }

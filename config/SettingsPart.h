@@ -16,14 +16,13 @@
 namespace kestro {
 
 struct SettingsPart {
-  SignSettings settings;  // the sign's, with the part laid over them
+  SignSettings settings;   // the sign's, with the part laid over them
   SettingGroupSet groups;  // the groups the part names
 };
 
 // Nothing, with error set to one line naming the key, for a part that is no object, names no
 // group, names a key a settings file does not have, or holds a value a page could not send.
 std::optional<SettingsPart> LaySettingsPart(const SignSettings& current,
-                                            const nlohmann::ordered_json& part,
-                                            std::string& error);
+                                            const nlohmann::ordered_json& part, std::string& error);
 
 }  // namespace kestro

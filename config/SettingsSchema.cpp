@@ -28,7 +28,8 @@ Json Integer(const std::string& path, const std::string& label, int min, int max
 Json Choice(const std::string& path, const std::string& label, NamedField names) {
   Json field = Field(path, label, "choice");
   field["choices"] = Json::array();
-  for (const ValueName& name : ValueNames(names)) field["choices"].push_back(std::string(name.name));
+  for (const ValueName& name : ValueNames(names))
+    field["choices"].push_back(std::string(name.name));
   return field;
 }
 
@@ -60,9 +61,9 @@ Json ScheduleFields() {
         fields.push_back(When(time, at + "on", true));
       }
     }
-    fields.push_back(When(Integer(at + "limitSpeed", name + " Limit Speed", kLimitSpeedMin,
-                                  kLimitSpeedMax),
-                          at + "on", true));
+    fields.push_back(
+        When(Integer(at + "limitSpeed", name + " Limit Speed", kLimitSpeedMin, kLimitSpeedMax),
+             at + "on", true));
   }
   return fields;
 }

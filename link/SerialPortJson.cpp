@@ -26,12 +26,12 @@ nlohmann::ordered_json UsbJson(const std::optional<UsbSerialInfo>& usb) {
 nlohmann::ordered_json SerialPortsJson(const std::vector<SerialPortEntry>& ports) {
   auto list = nlohmann::ordered_json::array();
   for (const SerialPortEntry& port : ports) {
-    list.push_back({{"path", port.path},
-                    {"description", port.description},
-                    {"byId", port.byId.empty() ? nlohmann::ordered_json()
-                                               : nlohmann::ordered_json(port.byId)},
-                    {"simulated", port.simulated},
-                    {"usb", UsbJson(port.usb)}});
+    list.push_back(
+        {{"path", port.path},
+         {"description", port.description},
+         {"byId", port.byId.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(port.byId)},
+         {"simulated", port.simulated},
+         {"usb", UsbJson(port.usb)}});
   }
   return list;
 }

@@ -47,8 +47,8 @@ std::string HeatMapSvg(const std::vector<HourBinRow>& bins, const std::string& t
     for (std::uint64_t count : bin.counts) top = std::max(top, count);
   }
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                    std::to_string(width) + " " + MapPoint(height) + "\" role=\"img\" aria-label=\"" +
-                    HtmlEscape(title) + "\">\n";
+                    std::to_string(width) + " " + MapPoint(height) +
+                    "\" role=\"img\" aria-label=\"" + HtmlEscape(title) + "\">\n";
   const std::size_t every = (bins.size() + kMaxSpeedLabels - 1) / kMaxSpeedLabels;
   for (std::size_t i = 0; i < bins.size(); ++i) {
     const HourBinRow& bin = bins[i];
@@ -58,11 +58,11 @@ std::string HeatMapSvg(const std::vector<HourBinRow>& bins, const std::string& t
       char tip[96];
       std::snprintf(tip, sizeof tip, "%02zu:00-%02zu:59, %d-%d %s: %llu", hour, hour, bin.from,
                     bin.to, unit.c_str(), static_cast<unsigned long long>(count));
-      svg += "<rect class=\"cell\" x=\"" + MapPoint(kMapLeft + cellWidth * static_cast<double>(hour)) +
-             "\" y=\"" + MapPoint(y) + "\" width=\"" + MapPoint(cellWidth) + "\" height=\"" +
-             MapPoint(cellHeight) + "\" fill=\"" +
-             Shade(static_cast<double>(count) / static_cast<double>(top)) + "\"><title>" +
-             HtmlEscape(tip) + "</title></rect>";
+      svg += "<rect class=\"cell\" x=\"" +
+             MapPoint(kMapLeft + cellWidth * static_cast<double>(hour)) + "\" y=\"" + MapPoint(y) +
+             "\" width=\"" + MapPoint(cellWidth) + "\" height=\"" + MapPoint(cellHeight) +
+             "\" fill=\"" + Shade(static_cast<double>(count) / static_cast<double>(top)) +
+             "\"><title>" + HtmlEscape(tip) + "</title></rect>";
     }
     if (i % std::max<std::size_t>(every, 1) == 0) {
       svg += "<text class=\"count\" x=\"" + MapPoint(kMapLeft - 4) + "\" y=\"" +

@@ -41,15 +41,17 @@ std::string LineChartSvg(const LineChart& chart) {
   for (double at = chart.yFrom; at <= chart.yTo + yStep / 1000; at += yStep) {
     svg += "<line class=\"grid\" x1=\"" + LineCoordinate(kLineLeft) + "\" x2=\"" +
            LineCoordinate(kLineLeft + plotWidth) + "\" y1=\"" + LineCoordinate(y(at)) + "\" y2=\"" +
-           LineCoordinate(y(at)) + "\"/><text class=\"count\" x=\"" + LineCoordinate(kLineLeft - 4) +
-           "\" y=\"" + LineCoordinate(y(at) + 3) + "\">" + LineLabel(at) + "</text>\n";
+           LineCoordinate(y(at)) + "\"/><text class=\"count\" x=\"" +
+           LineCoordinate(kLineLeft - 4) + "\" y=\"" + LineCoordinate(y(at) + 3) + "\">" +
+           LineLabel(at) + "</text>\n";
   }
   const double xStep = chart.xStep > 0 ? chart.xStep : xSpan;
   for (double at = chart.xFrom; at <= chart.xTo + xStep / 1000; at += xStep) {
-    svg += "<line class=\"axis\" x1=\"" + LineCoordinate(x(at)) + "\" x2=\"" + LineCoordinate(x(at)) +
-           "\" y1=\"" + LineCoordinate(y(chart.yFrom)) + "\" y2=\"" + LineCoordinate(y(chart.yFrom) + 3) +
-           "\"/><text class=\"tick\" x=\"" + LineCoordinate(x(at)) + "\" y=\"" +
-           LineCoordinate(y(chart.yFrom) + 11) + "\">" + LineLabel(at) + "</text>";
+    svg += "<line class=\"axis\" x1=\"" + LineCoordinate(x(at)) + "\" x2=\"" +
+           LineCoordinate(x(at)) + "\" y1=\"" + LineCoordinate(y(chart.yFrom)) + "\" y2=\"" +
+           LineCoordinate(y(chart.yFrom) + 3) + "\"/><text class=\"tick\" x=\"" +
+           LineCoordinate(x(at)) + "\" y=\"" + LineCoordinate(y(chart.yFrom) + 11) + "\">" +
+           LineLabel(at) + "</text>";
   }
   svg += "\n";
   // The legend at the top left, where the markers' labels (to the right of their lines) are
@@ -82,8 +84,9 @@ std::string LineChartSvg(const LineChart& chart) {
       lastY = *point.y;
       if (!point.tip.empty()) {
         dots += "<circle class=\"dot " + series.cssClass + "\" cx=\"" + LineCoordinate(x(point.x)) +
-                "\" cy=\"" + LineCoordinate(y(*point.y)) + "\" r=\"" + (series.steps ? "0.8" : "1.8") +
-                "\"><title>" + HtmlEscape(series.name + ", " + point.tip) + "</title></circle>";
+                "\" cy=\"" + LineCoordinate(y(*point.y)) + "\" r=\"" +
+                (series.steps ? "0.8" : "1.8") + "\"><title>" +
+                HtmlEscape(series.name + ", " + point.tip) + "</title></circle>";
       }
     }
     flush();
@@ -99,12 +102,12 @@ std::string LineChartSvg(const LineChart& chart) {
            LineCoordinate(labelY) + "\">" + HtmlEscape(marker.label) + "</text>\n";
   }
   svg += "<line class=\"axis\" x1=\"" + LineCoordinate(kLineLeft) + "\" x2=\"" +
-         LineCoordinate(kLineLeft + plotWidth) + "\" y1=\"" + LineCoordinate(y(chart.yFrom)) + "\" y2=\"" +
-         LineCoordinate(y(chart.yFrom)) + "\"/><text class=\"axislabel\" x=\"" +
-         LineCoordinate(kLineLeft + plotWidth / 2) + "\" y=\"" + LineCoordinate(chart.height - 4.0) + "\">" +
-         HtmlEscape(chart.axisLabel) + "</text><text class=\"count\" x=\"" +
-         LineCoordinate(kLineLeft - 4) + "\" y=\"" + LineCoordinate(kLineTop - 8) + "\">" +
-         HtmlEscape(chart.valueLabel) + "</text>\n</svg>\n";
+         LineCoordinate(kLineLeft + plotWidth) + "\" y1=\"" + LineCoordinate(y(chart.yFrom)) +
+         "\" y2=\"" + LineCoordinate(y(chart.yFrom)) + "\"/><text class=\"axislabel\" x=\"" +
+         LineCoordinate(kLineLeft + plotWidth / 2) + "\" y=\"" +
+         LineCoordinate(chart.height - 4.0) + "\">" + HtmlEscape(chart.axisLabel) +
+         "</text><text class=\"count\" x=\"" + LineCoordinate(kLineLeft - 4) + "\" y=\"" +
+         LineCoordinate(kLineTop - 8) + "\">" + HtmlEscape(chart.valueLabel) + "</text>\n</svg>\n";
   return svg;
 }
 

@@ -88,10 +88,10 @@ std::string CumulativeSvg(const TrafficReport& report) {
     }
     chart.series.push_back(std::move(series));
     if (periods[i]->figures.p85) {
-      chart.markers.push_back({CentiUnits(*periods[i]->figures.p85),
-                               std::string("85% ") + (i ? "after " : "before ") +
-                                   CentiText(*periods[i]->figures.p85),
-                               std::string("p85 ") + classes[i]});
+      chart.markers.push_back(
+          {CentiUnits(*periods[i]->figures.p85),
+           std::string("85% ") + (i ? "after " : "before ") + CentiText(*periods[i]->figures.p85),
+           std::string("p85 ") + classes[i]});
     }
   }
   return LineChartSvg(chart);
@@ -160,12 +160,10 @@ std::string PerHourSvg(const TrafficReport& report, const std::string& title,
       if (share && hour.over) value = *hour.over * 100;
       if (!share && hour.p85) value = CentiUnits(*hour.p85);
       char tip[96];
-      std::snprintf(tip, sizeof tip, "%02d:00-%02d:59: %s%s (%llu vehicles)", hour.hour,
-                    hour.hour,
-                    value ? (share ? PercentText(*hour.over) + " %" : CentiText(*hour.p85)).c_str()
-                          : "",
-                    share ? "" : (" " + valueLabel).c_str(),
-                    static_cast<unsigned long long>(hour.vehicles));
+      std::snprintf(
+          tip, sizeof tip, "%02d:00-%02d:59: %s%s (%llu vehicles)", hour.hour, hour.hour,
+          value ? (share ? PercentText(*hour.over) + " %" : CentiText(*hour.p85)).c_str() : "",
+          share ? "" : (" " + valueLabel).c_str(), static_cast<unsigned long long>(hour.vehicles));
       series.points.push_back({static_cast<double>(hour.hour), value, tip});
       if (value) top = std::max(top, *value);
     }
@@ -204,14 +202,14 @@ std::string FewVehiclesHtml(const TrafficReport& report, const std::vector<Repor
 std::string ComparisonHtml(const TrafficReport& report) {
   if (!report.comparison) return {};
   const Comparison& comparison = *report.comparison;
-  std::string html = "<section>\n<h2>Before and after</h2>\n<p class=\"small\">" +
-                     StudyE("Before: " + PeriodText(comparison.all.before) +
-                       (report.options.read.split
-                            ? ", dated before " + DateText(*report.options.read.split)
-                            : std::string()) +
-                       ". After: " + PeriodText(comparison.all.after) +
-                       ". Changes are after minus before; shares in percentage points.") +
-                     "</p>\n";
+  std::string html =
+      "<section>\n<h2>Before and after</h2>\n<p class=\"small\">" +
+      StudyE("Before: " + PeriodText(comparison.all.before) +
+             (report.options.read.split ? ", dated before " + DateText(*report.options.read.split)
+                                        : std::string()) +
+             ". After: " + PeriodText(comparison.all.after) +
+             ". Changes are after minus before; shares in percentage points.") +
+      "</p>\n";
   html += CumulativeSvg(report) + HistogramsSvg(report) + "</section>\n";
   std::vector<ReportTable> tables{ComparisonTable(report, comparison.all)};
   html += "<section>\n<h2>The change, all vehicles</h2>\n" + MarkedTableHtml(tables.back());

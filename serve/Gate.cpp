@@ -69,7 +69,8 @@ bool CookieHolds(std::string_view header, std::string_view name, std::string_vie
   while (!header.empty()) {
     const std::size_t semicolon = header.find(';');
     const std::string_view pair = Trim(header.substr(0, semicolon));
-    header = semicolon == std::string_view::npos ? std::string_view() : header.substr(semicolon + 1);
+    header =
+        semicolon == std::string_view::npos ? std::string_view() : header.substr(semicolon + 1);
     const std::size_t equals = pair.find('=');
     if (equals == std::string_view::npos || Trim(pair.substr(0, equals)) != name) continue;
     found = SameToken(Trim(pair.substr(equals + 1)), token) || found;
@@ -120,15 +121,17 @@ GateVerdict JudgeRequest(const GateRequest& request, const GateSettings& setting
         BearerHolds(request.authorization, settings.token)) {
       return {};
     }
-    return Refuse(401, "no token: open the address kestro serve printed, or send "
-                       "Authorization: Bearer TOKEN");
+    return Refuse(401,
+                  "no token: open the address kestro serve printed, or send "
+                  "Authorization: Bearer TOKEN");
   }
   if (request.queryToken) {
     if (SameToken(*request.queryToken, settings.token)) {
       return {GateVerdictKind::kLogin, 303, {}};
     }
-    return Refuse(401, "the token in this address is not this server's: open the address "
-                       "kestro serve printed");
+    return Refuse(401,
+                  "the token in this address is not this server's: open the address "
+                  "kestro serve printed");
   }
   return {};
 }

@@ -25,8 +25,8 @@ struct GateRequest {
   std::string_view path;    // "/api/link", without the query
   std::string_view host;    // the Host header, "127.0.0.1:8080"
   std::optional<std::string_view> origin;
-  std::string_view cookie;         // the Cookie header, "" without one
-  std::string_view authorization;  // the Authorization header, "" without one
+  std::string_view cookie;                     // the Cookie header, "" without one
+  std::string_view authorization;              // the Authorization header, "" without one
   std::optional<std::string_view> queryToken;  // ?token=
 };
 

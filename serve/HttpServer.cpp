@@ -38,8 +38,7 @@ ApiRequest ApiRequestOf(const httplib::Request& req) {
 
 std::string EventText(const OperationEvent& event) {
   return "id: " + std::to_string(event.id) + "\nevent: " + event.type + "\ndata: " +
-         event.data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
-         "\n\n";
+         event.data.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n\n";
 }
 
 std::optional<std::string> ReadFolderFile(const std::filesystem::path& folder,
@@ -55,7 +54,9 @@ std::optional<std::string> ReadFolderFile(const std::filesystem::path& folder,
 
 HttpServer::HttpServer(ServeState& state, std::string token,
                        std::optional<std::filesystem::path> webFolder)
-    : state_(state), webFolder_(std::move(webFolder)), server_(std::make_unique<httplib::Server>()) {
+    : state_(state),
+      webFolder_(std::move(webFolder)),
+      server_(std::make_unique<httplib::Server>()) {
   gate_.token = std::move(token);
   Install();
 }
@@ -189,28 +190,27 @@ void HttpServer::Install() {
     res.status = 303;
     res.set_header("Location", std::string(kWebPrefix));
   });
-  server.Get(std::string(kWebPrefix) + "(.*)",
-             [this](const httplib::Request& req, httplib::Response& res) {
-               const std::string name = req.matches[1];
-               if (!IsWebFileName(name)) {
-                 return WriteAnswer(ErrorAnswer(404, "no such file of the page"), res);
-               }
-               const std::string file = name.empty() ? "index.html" : name;
-               if (webFolder_) {
-                 if (auto bytes = ReadFolderFile(*webFolder_, file)) {
-                   return res.set_content(*bytes, std::string(WebFileType(file)).c_str());
-                 }
-               } else if (const WebFile* found = FindWebFile(file)) {
-                 return res.set_content(std::string(found->bytes),
-                                        std::string(WebFileType(file)).c_str());
-               }
-               WriteAnswer(ErrorAnswer(404, "no such file of the page"), res);
-             });
+  server.Get(std::string(kWebPrefix) + "(.*)", [this](const httplib::Request& req,
+                                                      httplib::Response& res) {
+    const std::string name = req.matches[1];
+    if (!IsWebFileName(name)) {
+      return WriteAnswer(ErrorAnswer(404, "no such file of the page"), res);
+    }
+    const std::string file = name.empty() ? "index.html" : name;
+    if (webFolder_) {
+      if (auto bytes = ReadFolderFile(*webFolder_, file)) {
+        return res.set_content(*bytes, std::string(WebFileType(file)).c_str());
+      }
+    } else if (const WebFile* found = FindWebFile(file)) {
+      return res.set_content(std::string(found->bytes), std::string(WebFileType(file)).c_str());
+    }
+    WriteAnswer(ErrorAnswer(404, "no such file of the page"), res);
+  });
   // Answers httplib makes itself (a bad request line, a body over the limit) say why in JSON.
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (!res.body.empty()) return;
-    const std::string text = res.status == 413 ? "the body is over " +
-                                                     std::to_string(kMaxBodyBytes) + " bytes"
+    const std::string text = res.status == 413
+                                 ? "the body is over " + std::to_string(kMaxBodyBytes) + " bytes"
                              : res.status == 404 ? "not found"
                                                  : "the request was refused";
     res.set_content(ErrorAnswer(res.status, text).body, "application/json");

@@ -85,8 +85,7 @@ class Operations {
   Operations& operator=(const Operations&) = delete;
 
   // Starts body on a thread of its own, with a fresh operation of kind; its id is "1", "2", ...
-  std::shared_ptr<Operation> Start(const std::string& kind,
-                                   std::function<void(Operation&)> body);
+  std::shared_ptr<Operation> Start(const std::string& kind, std::function<void(Operation&)> body);
 
   std::shared_ptr<Operation> Find(const std::string& id) const;
 

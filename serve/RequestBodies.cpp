@@ -152,7 +152,8 @@ std::optional<ClockTime> DecodeClockBody(std::string_view body, std::string& err
   if (!Text(*json, "set", when, error)) return std::nullopt;
   const auto time = ClockFromText(when);
   if (!time) {
-    error = "set: '" + when + "' is not now or a date and time YYYY-MM-DDTHH:MM:SS from 1900 to 9999";
+    error =
+        "set: '" + when + "' is not now or a date and time YYYY-MM-DDTHH:MM:SS from 1900 to 9999";
   }
   return time;
 }

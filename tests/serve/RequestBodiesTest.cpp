@@ -1,12 +1,11 @@
 // The request bodies' decoding as a table: what each route takes, and a refusal naming the key
 // for everything else.
-#include "serve/RequestBodies.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "config/SettingsPart.h"
+#include "serve/RequestBodies.h"
 
 namespace kestro::serve {
 namespace {
@@ -83,12 +82,14 @@ TEST(RequestBodiesTest, SettingsPartsAreLaidOverTheSignsValues) {
   };
   const Case cases[] = {
       {R"({"radar": {"range": 3}})", ""},
-      {R"({"schedule": {"Item1": {"on": true, "start": "07:00:00", "end": "19:30:00", "limitSpeed": 50}}})", ""},
+      {R"({"schedule": {"Item1": {"on": true, "start": "07:00:00", "end": "19:30:00", "limitSpeed": 50}}})",
+       ""},
       {R"({"radar": {"range": 12}})", "settings.radar.range: 12 is not in the list 1..9"},
       {R"({"radar": {"rang": 3}})", "settings.radar.rang: unknown key"},
       {R"({"radar": 3})", "settings.radar: not an object"},
       {R"({"colour": 3})", "settings.colour: unknown key"},
-      {R"({"limitMode": "Limit Sideways"})", "settings.limitMode: \"Limit Sideways\" is not one of"},
+      {R"({"limitMode": "Limit Sideways"})",
+       "settings.limitMode: \"Limit Sideways\" is not one of"},
       {R"({"schedule": {"Item1": {"on": true, "start": "25:00:00", "end": "19:30:00", "limitSpeed": 50}}})",
        "settings.schedule.Item1.start:"},
       {R"({})", "settings: not an object naming one or more groups"},
@@ -105,7 +106,9 @@ TEST(RequestBodiesTest, SettingsPartsAreLaidOverTheSignsValues) {
   }
   std::string error;
   const auto part = LaySettingsPart(
-      sign, nlohmann::ordered_json::parse(R"({"schedule": {"Item1": {"on": true, "start": "07:00:00", "end": "19:30:00", "limitSpeed": 50}}, "radar": {"speedUnit": "MPH"}})"),
+      sign,
+      nlohmann::ordered_json::parse(
+          R"({"schedule": {"Item1": {"on": true, "start": "07:00:00", "end": "19:30:00", "limitSpeed": 50}}, "radar": {"speedUnit": "MPH"}})"),
       error);
   ASSERT_TRUE(part) << error;
   EXPECT_TRUE(part->groups.Has(SettingGroup::Schedule));

@@ -52,7 +52,8 @@ TEST(RouteTableTest, TheApiDocumentNamesEveryRouteAndNoOther) {
   const std::regex heading(R"(^### (GET|POST|PUT|PATCH|DELETE) (/api/[^ ?]*).*$)");
   while (std::getline(in, line)) {
     std::smatch match;
-    if (std::regex_match(line, match, heading)) documented.insert(match[1].str() + " " + match[2].str());
+    if (std::regex_match(line, match, heading))
+      documented.insert(match[1].str() + " " + match[2].str());
   }
   // The routes the document names as not served yet, in its paragraph that says so.
   std::set<std::string> pending;
@@ -69,10 +70,13 @@ TEST(RouteTableTest, TheApiDocumentNamesEveryRouteAndNoOther) {
     }
   }
   std::set<std::string> served;
-  for (const Route& route : ApiRoutes()) served.insert(std::string(route.method) + " " + route.path);
-  for (const std::string& route : served) EXPECT_TRUE(documented.count(route)) << route << " is not in docs/api.md";
+  for (const Route& route : ApiRoutes())
+    served.insert(std::string(route.method) + " " + route.path);
+  for (const std::string& route : served)
+    EXPECT_TRUE(documented.count(route)) << route << " is not in docs/api.md";
   for (const std::string& route : documented) {
-    EXPECT_TRUE(served.count(route) || pending.count(route)) << route << " is documented but not served";
+    EXPECT_TRUE(served.count(route) || pending.count(route))
+        << route << " is documented but not served";
     EXPECT_FALSE(served.count(route) && pending.count(route)) << route << " is served, not pending";
   }
 }

@@ -159,7 +159,8 @@ TYPED_TEST(ServeEndToEndTest, SettingsAreSentAndReadBack) {
   // A value no list holds sends nothing and names the key.
   const std::string refused = Post(*this->client_, "/api/settings", R"({"cutSpeed": 5})", status);
   EXPECT_EQ(status, 400);
-  EXPECT_EQ(Json::parse(refused)["error"]["text"], "settings.cutSpeed: 5 is not in the list 10..199");
+  EXPECT_EQ(Json::parse(refused)["error"]["text"],
+            "settings.cutSpeed: 5 is not in the list 10..199");
 }
 
 TYPED_TEST(ServeEndToEndTest, ClockIsSetAndReadBack) {
@@ -174,8 +175,7 @@ TYPED_TEST(ServeEndToEndTest, ClockIsSetAndReadBack) {
 
 TYPED_TEST(ServeEndToEndTest, SilentSignIs502WithItsCodeAndAdvice) {
   int status = 0;
-  const std::string body =
-      Post(*this->client_, "/api/test/display", "", status);
+  const std::string body = Post(*this->client_, "/api/test/display", "", status);
   EXPECT_EQ(status, 502) << body;
   const Json error = Json::parse(body)["error"];
   EXPECT_EQ(error["code"], "0X42");
@@ -186,7 +186,8 @@ TYPED_TEST(ServeEndToEndTest, SilentSignIs502WithItsCodeAndAdvice) {
 
 // The gate, through real HTTP: each refusal with its status, and the headers every answer has.
 TYPED_TEST(ServeEndToEndTest, RefusesWhatTheGateRefuses) {
-  if (TypeParam::value != SimTransport::kTcp) GTEST_SKIP() << "the gate does not depend on the link";
+  if (TypeParam::value != SimTransport::kTcp)
+    GTEST_SKIP() << "the gate does not depend on the link";
   ServeProcess& serve = *this->serve_;
   const auto plain = serve.Client(false);
   struct Case {
@@ -200,12 +201,21 @@ TYPED_TEST(ServeEndToEndTest, RefusesWhatTheGateRefuses) {
   const std::string host = "127.0.0.1:" + std::to_string(serve.Port());
   const Case cases[] = {
       {"no token", {}, "GET", "", 401},
-      {"a wrong token", {{"Authorization", "Bearer " + std::string(serve.Token().size(), 'x')}},
-       "GET", "", 401},
-      {"a foreign Host", {{"Authorization", bearer}, {"Host", "evil.example:" + std::to_string(serve.Port())}},
-       "GET", "", 403},
-      {"a foreign Origin on POST", {{"Authorization", bearer}, {"Origin", "http://evil.example"}},
-       "POST", "{}", 403},
+      {"a wrong token",
+       {{"Authorization", "Bearer " + std::string(serve.Token().size(), 'x')}},
+       "GET",
+       "",
+       401},
+      {"a foreign Host",
+       {{"Authorization", bearer}, {"Host", "evil.example:" + std::to_string(serve.Port())}},
+       "GET",
+       "",
+       403},
+      {"a foreign Origin on POST",
+       {{"Authorization", bearer}, {"Origin", "http://evil.example"}},
+       "POST",
+       "{}",
+       403},
       {"the right token", {{"Authorization", bearer}}, "GET", "", 200},
   };
   for (const Case& c : cases) {
@@ -220,10 +230,10 @@ TYPED_TEST(ServeEndToEndTest, RefusesWhatTheGateRefuses) {
     EXPECT_FALSE(result->has_header("Access-Control-Allow-Origin")) << c.name;
   }
   // A body over 1 MiB is refused on its Content-Length, before a byte of it is sent.
-  const std::string head = "POST /api/settings HTTP/1.1\r\nHost: " + host +
-                           "\r\nAuthorization: " + bearer +
-                           "\r\nContent-Type: application/json\r\nContent-Length: " +
-                           std::to_string(1024 * 1024 + 1) + "\r\n\r\n";
+  const std::string head =
+      "POST /api/settings HTTP/1.1\r\nHost: " + host + "\r\nAuthorization: " + bearer +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(1024 * 1024 + 1) +
+      "\r\n\r\n";
   EXPECT_EQ(RawStatusLine(serve.Port(), head).substr(0, 12), "HTTP/1.1 413");
   // The page's address exchanges the token for the cookie, once.
   const auto login = plain->Get(("/?token=" + serve.Token()).c_str());
