@@ -1,9 +1,17 @@
 // The traffic report over a large download: one million rows in 50 files (about 30 MB), read,
 // counted and turned into its JSON and HTML, in a process of its own so that its peak memory is
 // its own. Printed against floors, what any report must do: read every byte and sort the speeds
-// the percentiles need (for all vehicles and again by direction); its memory, a process that
-// only reads the bytes plus those speeds (4 bytes a vehicle, twice). Times are the child's
-// wall clock and its processor time (user + system), the latter steadier on a loaded machine.
+// the percentiles need (for all vehicles and again by direction, as the report sorts them); its
+// memory, a process that only reads the bytes plus those speeds (4 bytes a vehicle, twice). Times
+// are the child's wall clock and its processor time (user + system), the latter steadier on a
+// loaded machine.
+//
+// Then the same rows split in two periods at the middle file's date, with every table: the
+// comparison of all vehicles and of each direction, hour by hour, hour by speed bin and the days
+// of the week for all and for each period, as JSON, the page and the CSV files. Its floor sorts
+// the speeds once for each grouping whose percentiles the report gives: all vehicles, the
+// directions, the hours, weekdays and weekends, then the same within each period (eight sorts
+// of every speed, in pieces); its memory floor is the plain report's.
 //
 //   report_bench [ROWS] [FILES]    (1000000 and 50 by default)
 
@@ -21,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "report/ReportCsvFiles.h"
 #include "report/ReportHtml.h"
 #include "report/ReportJson.h"
 #include "report/TrafficReport.h"
@@ -31,7 +40,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetSeconds = 1.5;
+constexpr double kTargetSplitSeconds = 2;
 constexpr double kTargetMiB = 64;
+constexpr int kSplitSorts = 8;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // Rows spread over the files as a sign writes them: a day a file, a vehicle every few seconds.
@@ -64,8 +75,49 @@ std::uintmax_t WriteFiles(const fs::path& folder, long rows, int files) {
   return bytes;
 }
 
+// The 26th of 50 files, a day a file from 1 January: half the rows before it.
+constexpr const char* kSplitDate = "2026-01-26";
+
 // The child's work: the whole report, or only reading the files' bytes (the floor).
 int RunChild(const std::string& mode, const fs::path& folder, long rows) {
+  if (mode == "--split-floor") {  // every speed sorted once a grouping, in pieces as they come
+    std::vector<char> buffer(256 * 1024);
+    std::uintmax_t total = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+      for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+        total += got;
+      std::fclose(file);
+    }
+    std::vector<kestro::Centi> speeds(static_cast<std::size_t>(rows));
+    for (int sort = 0; sort < kSplitSorts; ++sort) {
+      std::uint32_t random = 12345 + static_cast<std::uint32_t>(sort);
+      for (auto& speed : speeds)
+        speed = static_cast<kestro::Centi>((random = random * 1664525u + 1013904223u) >> 20);
+      const long pieces = sort % 4 == 2 ? 24 : 2;  // the hours; else two parts (directions ...)
+      for (long piece = 0; piece < pieces; ++piece) {
+        kestro::SortSpeeds(std::span(speeds).subspan(
+            static_cast<std::size_t>(rows * piece / pieces),
+            static_cast<std::size_t>(rows * (piece + 1) / pieces - rows * piece / pieces)));
+      }
+      total += static_cast<std::uintmax_t>(speeds[0]);
+    }
+    return total > 0 ? 0 : 1;
+  }
+  if (mode == "--split") {
+    kestro::ReportOptions options;
+    options.read.split = kestro::ParseDateText(kSplitDate);
+    const kestro::ReportResult result = kestro::BuildTrafficReport({folder}, options);
+    if (!result.report || !result.report->comparison) {
+      std::fprintf(stderr, "%s\n", result.refusal.c_str());
+      return 1;
+    }
+    const std::string json = kestro::DumpJson(kestro::ReportJson(*result.report));
+    const std::string html = kestro::ReportHtml(*result.report);
+    const kestro::CsvFilesResult csv =
+        kestro::WriteReportCsvFiles(*result.report, folder.parent_path() / "tables");
+    return json.empty() || html.empty() || !csv.problem.empty() ? 1 : 0;
+  }
   if (mode == "--floor") {
     std::vector<char> buffer(256 * 1024);
     std::uintmax_t total = 0;
@@ -81,9 +133,10 @@ int RunChild(const std::string& mode, const fs::path& folder, long rows) {
       for (auto& speed : speeds)
         speed = static_cast<kestro::Centi>((random = random * 1664525u + 1013904223u) >> 20);
       std::vector<kestro::Centi> byDirection = speeds;
-      std::sort(speeds.begin(), speeds.end());
-      std::sort(byDirection.begin(), byDirection.begin() + rows / 2);
-      std::sort(byDirection.begin() + rows / 2, byDirection.end());
+      const auto half = static_cast<std::size_t>(rows / 2);
+      kestro::SortSpeeds(speeds);
+      kestro::SortSpeeds(std::span(byDirection).first(half));
+      kestro::SortSpeeds(std::span(byDirection).subspan(half));
       total += static_cast<std::uintmax_t>(speeds[0] + byDirection[0]);
     }
     return total > 0 ? 0 : 1;
@@ -149,7 +202,9 @@ int main(int argc, char** argv) {
   const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int files = argc > 2 ? std::atoi(argv[2]) : 50;
   char pattern[] = "/tmp/kestro-report-bench-XXXXXX";
-  const fs::path folder = ::mkdtemp(pattern);
+  const fs::path top = ::mkdtemp(pattern);
+  const fs::path folder = top / "data";
+  fs::create_directory(folder);
   const std::uintmax_t bytes = WriteFiles(folder, rows, files);
   const char* self = "/proc/self/exe";
 
@@ -157,7 +212,9 @@ int main(int argc, char** argv) {
   const ChildRun reading = Best(self, "--floor", folder, 0, 3);
   const ChildRun floor = Best(self, "--floor", folder, rows, 3);
   const ChildRun report = Best(self, "--report", folder, rows, 3);
-  fs::remove_all(folder);
+  const ChildRun splitFloor = Best(self, "--split-floor", folder, rows, 3);
+  const ChildRun split = Best(self, "--split", folder, rows, 3);
+  fs::remove_all(top);
 
   const double speedsMiB = 2.0 * rows * sizeof(kestro::Centi) / kMiB;
   const double memoryFloor = reading.peakMiB + speedsMiB;
@@ -174,5 +231,18 @@ int main(int argc, char** argv) {
       "%s\n",
       report.peakMiB, memoryFloor, report.peakMiB / memoryFloor, kTargetMiB,
       report.peakMiB <= kTargetMiB ? "met" : "MISSED");
+  std::printf("split at %s, every table (JSON, page, CSV files):\n", kSplitDate);
+  std::printf(
+      "time    %7.3f s    floor (read, %d sorts)     %7.3f s    ratio %5.1f   target <= %.1f s: "
+      "%s\n",
+      split.seconds, kSplitSorts, splitFloor.seconds, split.seconds / splitFloor.seconds,
+      kTargetSplitSeconds, split.seconds <= kTargetSplitSeconds ? "met" : "MISSED");
+  std::printf("cpu     %7.3f s    floor                     %7.3f s    ratio %5.1f\n",
+              split.cpuSeconds, splitFloor.cpuSeconds, split.cpuSeconds / splitFloor.cpuSeconds);
+  std::printf(
+      "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
+      "%s\n",
+      split.peakMiB, memoryFloor, split.peakMiB / memoryFloor, kTargetMiB,
+      split.peakMiB <= kTargetMiB ? "met" : "MISSED");
   return 0;
 }

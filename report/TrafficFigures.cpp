@@ -7,8 +7,25 @@ namespace kestro {
 namespace {
 
 constexpr int kPaceWidth = 10;  // units
+// Below this many speeds a comparison sort is quicker than a pass over every possible value.
+constexpr std::size_t kCountingSortMin = 4096;
 
 }  // namespace
+
+void SortSpeeds(std::span<Centi> speeds) {
+  if (speeds.size() < kCountingSortMin) {
+    std::sort(speeds.begin(), speeds.end());
+    return;
+  }
+  const auto [low, high] = std::minmax_element(speeds.begin(), speeds.end());
+  const Centi from = *low;
+  std::vector<std::uint32_t> counts(static_cast<std::size_t>(*high - from) + 1);
+  for (Centi speed : speeds) ++counts[static_cast<std::size_t>(speed - from)];
+  auto at = speeds.begin();
+  for (std::size_t value = 0; value < counts.size(); ++value) {
+    at = std::fill_n(at, counts[value], static_cast<Centi>(from + static_cast<Centi>(value)));
+  }
+}
 
 void TrafficTally::Add(const Vehicle& vehicle) {
   speeds.push_back(vehicle.speed);
@@ -66,7 +83,7 @@ std::vector<HistogramBin> MakeHistogram(const std::vector<Centi>& sorted, int bi
 TrafficFigures ComputeFigures(TrafficTally& tally, int binWidth) {
   TrafficFigures figures;
   std::vector<Centi>& speeds = tally.speeds;
-  std::sort(speeds.begin(), speeds.end());
+  SortSpeeds(speeds);
   figures.vehicles = speeds.size();
   if (!speeds.empty()) {
     double sum = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "report/TrafficValues.h"
@@ -102,6 +103,10 @@ struct TrafficFigures {
   std::vector<std::pair<std::int32_t, std::uint64_t>> perDate;
   std::vector<HistogramBin> histogram;
 };
+
+// Sorts speeds ascending. Speeds lie in 0..kMaxSpeedCenti, so many of them are counted into
+// their values and written back in order rather than compared.
+void SortSpeeds(std::span<Centi> speeds);
 
 // The speed at rank ceil(percent/100 x N) of sorted (ascending, not empty).
 Centi PercentileSpeed(const std::vector<Centi>& sorted, int percent);

@@ -43,7 +43,7 @@ std::vector<HourFigures> HoursOf(const std::deque<StudyRow>& rows, RowSelection 
     figures.vehicles = sorted.size();
     figures.withLimit = withLimit[hour];
     if (!sorted.empty()) {
-      std::sort(sorted.begin(), sorted.end());
+      SortSpeeds(sorted);
       double sum = 0;
       for (Centi speed : sorted) sum += speed;
       figures.mean = sum / static_cast<double>(sorted.size()) / kCentiPerUnit;
@@ -157,9 +157,11 @@ StudyTables ComputeStudyTables(const std::deque<StudyRow>& rows, RowSelection se
   StudyTables tables;
   tables.hours = HoursOf(rows, selection);
   tables.hourBins = HourBinsOf(rows, selection, binWidth);
+  // One pass: the weekdays' and the weekends' tallies together. Rows come in runs of one date,
+  // so the day of the week is worked out once a run.
   std::array<std::uint64_t, 7> perWeekday{};
+  TrafficTally parts[2];  // weekdays, weekends
   bool anyDate = false;
-  // Rows come in runs of one date: the day of the week is worked out once a run.
   std::int32_t lastDate = 0;
   int lastWeekday = 0;
   for (const StudyRow& row : rows) {
@@ -170,24 +172,13 @@ StudyTables ComputeStudyTables(const std::deque<StudyRow>& rows, RowSelection se
       lastWeekday = WeekdayOf(row.date);
     }
     ++perWeekday[static_cast<std::size_t>(lastWeekday)];
+    parts[IsWeekend(lastWeekday) ? 1 : 0].Add(row.AsVehicle());
   }
   if (anyDate) {
     tables.perWeekday = perWeekday;
-    for (const bool weekend : {false, true}) {
-      std::int32_t date = 0;
-      bool dateWeekend = false;
-      (weekend ? tables.weekend : tables.weekday) = FiguresOf(
-          rows, selection,
-          [&](const StudyRow& row) {
-            if (row.date == 0) return false;
-            if (row.date != date) {
-              date = row.date;
-              dateWeekend = IsWeekend(WeekdayOf(date));
-            }
-            return dateWeekend == weekend;
-          },
-          binWidth);
-    }
+    tables.weekday = ComputeFigures(parts[0], binWidth);
+    parts[0] = {};
+    tables.weekend = ComputeFigures(parts[1], binWidth);
   }
   if (!tables.hours.empty()) {
     std::uint64_t known = 0;
