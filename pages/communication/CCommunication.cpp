@@ -93,7 +93,8 @@ void CCommunication::CreateControls(QWidget* body) {
               ui_->totalProgressLabel, ui_->totalProgress, ui_->cancelDownload});
   connect(ui_->storePath, &QPushButton::clicked, this, &CCommunication::OnStorePath);
   connect(ui_->downLoad, &QPushButton::clicked, this, &CCommunication::OnDownLoad);
-  new PageReport(*this, ui_->report, ui_->storeFolder, ui_->cancelDownload);
+  new PageReport(*this, ui_->report, ui_->storeFolder, ui_->cancelDownload, ui_->splitReport,
+                 ui_->splitDate);
   bluetoothSearch_ = std::make_unique<BluetoothSearch>(*this, *bluetooth_, chooseDevices_,
                                                        *ui_->radioList, *ui_->deviceList);
   connect(ui_->findLocal, &QPushButton::clicked, this, [this] { bluetoothSearch_->OnFindLocal(); });

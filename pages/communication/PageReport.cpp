@@ -1,5 +1,7 @@
 #include "pages/communication/PageReport.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLineEdit>
@@ -20,15 +22,28 @@
 namespace kestro {
 
 PageReport::PageReport(SheetPage& page, QPushButton* button, QLineEdit* storeFolder,
-                       QPushButton* cancel)
-    : QObject(&page), page_(page), button_(button), storeFolder_(storeFolder), cancel_(cancel) {
+                       QPushButton* cancel, QCheckBox* split, QDateEdit* splitDate)
+    : QObject(&page),
+      page_(page),
+      button_(button),
+      storeFolder_(storeFolder),
+      cancel_(cancel),
+      split_(split),
+      splitDate_(splitDate) {
   connect(button_, &QPushButton::clicked, this, &PageReport::OnReport);
+  connect(split_, &QCheckBox::toggled, splitDate_, &QDateEdit::setEnabled);
+  splitDate_->setDate(QDate::currentDate());
   cancel_->installEventFilter(this);
 }
 
 bool PageReport::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == cancel_ && event->type() == QEvent::ShowToParent) button_->hide();
-  if (watched == cancel_ && event->type() == QEvent::HideToParent) button_->show();
+  if (watched == cancel_ &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    const bool running = event->type() == QEvent::ShowToParent;
+    for (QWidget* widget : {static_cast<QWidget*>(button_), static_cast<QWidget*>(split_),
+                            static_cast<QWidget*>(splitDate_)})
+      widget->setVisible(!running);
+  }
   return false;
 }
 
@@ -42,9 +57,14 @@ void PageReport::OnReport() {
   if (sheet.IsBusy()) return;
 
   const std::filesystem::path page = std::filesystem::path(folder) / kReportFileName;
+  ReportOptions options;
+  if (split_->isChecked()) {
+    const QDate date = splitDate_->date();
+    options.read.split = date.year() * 10000 + date.month() * 100 + date.day();
+  }
   std::string problem;
   RunWhileBusy([&] {
-    const ReportResult result = BuildTrafficReport({folder}, ReportOptions{});
+    const ReportResult result = BuildTrafficReport({folder}, options);
     problem = result.report ? WriteReportHtml(*result.report, page) : result.refusal;
     return kLinkOk;
   });

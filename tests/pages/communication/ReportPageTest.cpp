@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
@@ -102,12 +104,15 @@ TEST_F(ReportPage, AFileWithoutASpeedColumnIsNamedWithItsHeader) {
 TEST_F(ReportPage, TheFilesJustDownloadedBecomeAPageTheBrowserIsAskedToOpen) {
   ASSERT_NO_FATAL_FAILURE(ConnectToSim(SimOptions().DemoFiles(4)));
   ChooseFolder(out_.Path());
-  // While the download runs its Cancel takes the button's place.
+  // While the download runs its Cancel takes the button's place, and its total bar that of
+  // "Split at" and its date.
   int moves = 0;
   bool steppedAside = true;
   QObject::connect(Control<QProgressBar>(kTotalBar), &QProgressBar::valueChanged, [&](int) {
     ++moves;
-    steppedAside = steppedAside && ReportButton()->isHidden();
+    steppedAside = steppedAside && ReportButton()->isHidden() &&
+                   page_->findChild<QCheckBox*>(QStringLiteral("splitReport"))->isHidden() &&
+                   page_->findChild<QDateEdit*>(QStringLiteral("splitDate"))->isHidden();
   });
   Click(kDownLoad);
   ASSERT_EQ(Texts(), std::vector<std::string>{"Data DownLoad OK"});
@@ -129,6 +134,38 @@ TEST_F(ReportPage, TheFilesJustDownloadedBecomeAPageTheBrowserIsAskedToOpen) {
   ReportButton()->click();
   EXPECT_EQ(urls_.opened.size(), 2u);
   EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(ReportPage, ASplitDateMakesThePageCompareBeforeAndAfter) {
+  OpenPage();
+  out_.Write("DAT00001.CSV",
+             "Date,Time,Speed,Limit\r\n2026-11-01,08:00:00,41,30\r\n2026-11-02,08:00:00,45,30\r\n"
+             "2026-11-03,08:00:00,33,30\r\n2026-11-04,09:00:00,29,30\r\n");
+  ChooseFolder(out_.Path());
+  auto* split = page_->findChild<QCheckBox*>(QStringLiteral("splitReport"));
+  auto* date = page_->findChild<QDateEdit*>(QStringLiteral("splitDate"));
+  ASSERT_NE(split, nullptr);
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(split->text(), QStringLiteral("Split at"));
+  EXPECT_FALSE(date->isEnabled()) << "the date counts only while Split at is checked";
+  const auto html = [&] {
+    std::ifstream in(out_ / kReportFileName);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ReportButton()->click();
+  EXPECT_EQ(html().find("Before and after"), std::string::npos);
+
+  split->click();
+  EXPECT_TRUE(date->isEnabled());
+  date->setDate(QDate(2026, 11, 3));
+  ReportButton()->click();
+  EXPECT_TRUE(messages_.messages.empty());
+  const std::string page = html();
+  EXPECT_NE(page.find("<h2>Before and after</h2>"), std::string::npos);
+  EXPECT_NE(page.find("Before: 2 vehicles, 2026-11-01 to 2026-11-02 (2 days), dated before "
+                      "2026-11-03. After: 2 vehicles, 2026-11-03 to 2026-11-04 (2 days)."),
+            std::string::npos);
+  EXPECT_EQ(urls_.opened.size(), 2u);
 }
 
 }  // namespace
