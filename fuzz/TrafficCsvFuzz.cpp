@@ -2,7 +2,8 @@
 // (the same report either way), its figures consistent, its JSON and HTML made without a
 // throw and without a tag from the file; and the same bytes as a download record.
 // Input: byte 0 picks the piece size (low six bits, plus one), a limit for every row (0x40) and
-// a date range (0x80); the rest is the file.
+// a date range with a split date inside it (0x80); the rest is the file. The hours, days of the
+// week and the two periods are taken from the rows read and must add up to them.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] & 0x80) {
     options.from = 20261101;
     options.to = 20261130;
+    options.split = 20261115;
   }
   auto whole = Read(file, options, file.size() + 1);
   auto pieces = Read(file, options, 1 + (data[0] & 0x3f));
@@ -83,6 +85,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& [direction, tally] : whole->ByDirection()) {
     report.byDirection.push_back({direction, ComputeFigures(tally, report.options.binWidth)});
     CheckFigures(report.byDirection.back().figures);
+  }
+  report.tables = ComputeStudyTables(whole->Rows(), RowSelection::kAll, report.options.binWidth);
+  std::uint64_t inHours = 0, withHour = 0;
+  for (const HourFigures& hour : report.tables.hours) inHours += hour.vehicles;
+  for (const StudyRow& row : whole->Rows()) withHour += row.hour >= 0 ? 1 : 0;
+  Check(whole->Rows().size() == report.all.vehicles && inHours == withHour);
+  if (options.split) {
+    report.comparison = ComputeComparison(whole->Rows(), whole->DirectionNames(),
+                                          report.options.binWidth, report.options.minVehicles);
+    const Comparison& c = *report.comparison;
+    Check(c.all.before.figures.vehicles + c.all.after.figures.vehicles == report.all.vehicles);
+    CheckFigures(c.all.before.figures);
+    CheckFigures(c.all.after.figures);
+    Check(c.directions.size() == report.byDirection.size());
+    Check(c.all.change.p85.has_value() ==
+          (c.all.before.figures.vehicles > 0 && c.all.after.figures.vehicles > 0));
   }
   report.records.push_back(ReadDownloadRecordText("kestro-download-20261217T025901Z.json", file));
   Check(!report.records.back().factoryHex ||

@@ -177,11 +177,15 @@ def serial_port_info_seeds():
 
 def traffic_csv_seeds():
     t = "traffic_csv_fuzz"
-    # byte 0: the piece size (low six bits, plus one), 0x40 a limit for all, 0x80 a date range.
+    # byte 0: the piece size (low six bits, plus one), 0x40 a limit for all, 0x80 a date range
+    # with a split date (2026-11-15) inside it.
     sim = (b"Date,Time,Speed,Limit,Direction\r\n2026-11-01,06:12:40,31,30,O\r\n"
            b"2026-11-01,06:19:02,47,30,S\r\n2026-11-02,23:59:59,62,30,O\r\n")
     write(t, "sim", bytes([7]) + sim)
     write(t, "sim-lf-dates", bytes([0x80 | 2]) + sim.replace(b"\r\n", b"\n"))
+    write(t, "split", bytes([0x80 | 0x40 | 9]) + b"Date,Time,Speed,Direction\r\n"
+          b"2026-11-10,07:10:00,44.5,O\r\n2026-11-14,23:59:59,51,S\r\n2026-11-15,00:00:00,38,O\r\n"
+          b"2026-11-21,17:45:10,33.25,O\r\n2026-12-01,08:00:00,40,S\r\n")
     write(t, "other-names", bytes([0x40 | 3]) + b"\xEF\xBB\xBF DIR , speed ,TIME,date\n"
           b"S,44.5,23:59,2026/11/02\n\"O\",\"12.25\",\"08:00:01.5\",\"2026-02-29\"\n"
           b"S,44,08:00,2024-02-29\n")

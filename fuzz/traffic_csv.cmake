@@ -4,14 +4,20 @@ kestro_add_fuzzer(traffic_csv_fuzz
   ${PROJECT_SOURCE_DIR}/report/BarChartSvg.cpp
   ${PROJECT_SOURCE_DIR}/report/CsvFields.cpp
   ${PROJECT_SOURCE_DIR}/report/DownloadRecords.cpp
+  ${PROJECT_SOURCE_DIR}/report/HeatMapSvg.cpp
+  ${PROJECT_SOURCE_DIR}/report/LineChartSvg.cpp
   ${PROJECT_SOURCE_DIR}/report/ReportHtml.cpp
   ${PROJECT_SOURCE_DIR}/report/ReportInputs.cpp
   ${PROJECT_SOURCE_DIR}/report/ReportJson.cpp
   ${PROJECT_SOURCE_DIR}/report/ReportTables.cpp
+  ${PROJECT_SOURCE_DIR}/report/StudyHtml.cpp
+  ${PROJECT_SOURCE_DIR}/report/StudyRow.cpp
+  ${PROJECT_SOURCE_DIR}/report/StudyTableRows.cpp
   ${PROJECT_SOURCE_DIR}/report/TrafficColumns.cpp
   ${PROJECT_SOURCE_DIR}/report/TrafficFigures.cpp
   ${PROJECT_SOURCE_DIR}/report/TrafficReader.cpp
   ${PROJECT_SOURCE_DIR}/report/TrafficReport.cpp
+  ${PROJECT_SOURCE_DIR}/report/TrafficStudy.cpp
   ${PROJECT_SOURCE_DIR}/report/TrafficValues.cpp
   ${PROJECT_SOURCE_DIR}/config/FactoryFields.cpp
   ${PROJECT_SOURCE_DIR}/config/ValueNames.cpp
