@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -15,8 +14,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/Report.h"
 #include "cli/Terminal.h"
-#include "sign/Download.h"
-#include "sign/DownloadRecord.h"
+#include "sign/DownloadRun.h"
 #include "sign/DownloadTexts.h"
 
 namespace kestro::cli {
@@ -32,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 class ProgressPrinter : public DownloadObserver {
  public:
-  ProgressPrinter(bool terminal, bool json, std::vector<DownloadMessage>& messages)
-      : terminal_(terminal), json_(json), messages_(messages), start_(Clock::now()) {}
+  ProgressPrinter(bool terminal, bool json)
+      : terminal_(terminal), json_(json), start_(Clock::now()) {}
 
   void OnStretchWritten(const DownloadFile& file, std::uint32_t written, int percent) override {
     bytes_ += written - writtenOfFile_;
@@ -61,7 +59,6 @@ class ProgressPrinter : public DownloadObserver {
 
   void OnMessage(const DownloadMessage& message) override {
     EndLine();
-    messages_.push_back(message);
     if (message.caption == DownloadMessage::Caption::kWaring) {
       std::cerr << "kestro: " << message.text << "\n";
     } else if (!json_) {
@@ -78,7 +75,6 @@ class ProgressPrinter : public DownloadObserver {
 
   bool terminal_;
   bool json_;
-  std::vector<DownloadMessage>& messages_;
   Clock::time_point start_;
   std::uint64_t bytes_ = 0;
   std::uint32_t writtenOfFile_ = 0;
@@ -87,20 +83,10 @@ class ProgressPrinter : public DownloadObserver {
 
 // The download on an open link, its summary, and the exit status.
 int Download(RequestSender& sender, const DownloadArguments& args, const RecordLink& link) {
-  DownloadRun run;
-  run.folder = args.out;
-  ProgressPrinter printer(!args.json && IsTerminal(StandardStream::kError), args.json,
-                          run.messages);
-  DownloadOptions options;
-  options.folder = args.out;
-  options.keepOnSign = args.keepOnSign;
-  options.program = "kestro";
-  options.link = link;
+  ProgressPrinter printer(!args.json && IsTerminal(StandardStream::kError), args.json);
   InterruptAsCancel interrupt;
-  options.cancelled = &InterruptAsCancel::Interrupted;
-  const Clock::time_point start = Clock::now();
-  run.outcome = RunDownload(sender, printer, options);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const DownloadRun run = DownloadInto(
+      sender, {args.out, args.keepOnSign, link, &InterruptAsCancel::Interrupted}, printer);
 
   if (args.json) {
     std::cout << DownloadJson(run).dump(2) << "\n";
@@ -123,17 +109,14 @@ int Download(RequestSender& sender, const DownloadArguments& args, const RecordL
 }
 
 int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
-  std::error_code ec;
-  std::filesystem::create_directories(args.out, ec);
-  if (ec || !std::filesystem::is_directory(args.out)) {
-    // The system's reason: "Not a directory" for a file, "Permission denied", ...
-    std::cerr << "kestro: --out " << args.out << ": cannot use it as a folder: "
-              << (ec ? ec.message() : std::string("Not a directory")) << "\n";
+  std::string reason;
+  if (!MakeDownloadFolder(args.out, reason)) {
+    std::cerr << "kestro: --out " << args.out << ": cannot use it as a folder: " << reason << "\n";
     return kExitUsage;
   }
   std::string error;
   const std::optional<LinkDescription> described = DescribeConnection(connection, error);
-  const RecordLink link = described ? RecordLinkOf(*described) : RecordLink{};
+  const RecordLink link = described ? DownloadRecordLink(*described) : RecordLink{};
   return RunOnSign(connection, [&](RequestSender& sender) { return Download(sender, args, link); });
 }
 

@@ -11,8 +11,7 @@
 #include "link/ReplyFrame.h"
 #include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
-#include "sign/Download.h"
-#include "sign/DownloadRecord.h"
+#include "sign/DownloadRun.h"
 #include "sign/DownloadTexts.h"
 #include "sign/SendSetting.h"
 #include "sign/SettingsApply.h"
@@ -20,7 +19,6 @@
 namespace kestro::cli {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 SignTaskEnd Failed(FleetSignReport& report, int exitCode, std::string error) {
@@ -41,17 +39,14 @@ SignTaskEnd Read(RequestSender& sender, FleetSignReport& report) {
 // Collects the download's messages and tells the live line which file is on its way.
 class DownloadSteps : public DownloadObserver {
  public:
-  DownloadSteps(SignContext& context, std::vector<DownloadMessage>& messages)
-      : context_(context), messages_(messages) {}
+  explicit DownloadSteps(SignContext& context) : context_(context) {}
   void OnFileStarted(const DownloadFile& file) override {
     context_.SetStep("file " + std::to_string(file.index + 1) + " of " +
                      std::to_string(file.count));
   }
-  void OnMessage(const DownloadMessage& message) override { messages_.push_back(message); }
 
  private:
   SignContext& context_;
-  std::vector<DownloadMessage>& messages_;
 };
 
 // The file that went wrong, and why: "DAT00002.CSV: read failed: Error 0X48: ... (status 0x01)".
@@ -78,25 +73,17 @@ std::string DownloadFailure(const DownloadOutcome& o) {
 SignTaskEnd Download(RequestSender& sender, SignContext& context, const FleetCommandArgs& args,
                      const InventorySign& sign, FleetSignReport& report) {
   const fs::path folder = args.out / sign.name;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
-    return Failed(report, kExitUsage, "cannot make the folder " + folder.string());
+  std::string reason;
+  if (!MakeDownloadFolder(folder, reason)) {
+    return Failed(report, kExitUsage, "cannot make the folder " + folder.string() + ": " + reason);
   }
-  DownloadRun run;
-  run.folder = folder;
-  DownloadSteps steps(context, run.messages);
-  DownloadOptions options;
-  options.folder = folder;
-  options.keepOnSign = args.keepOnSign;
-  options.program = "kestro";
-  options.link = RecordLinkOf(sign.link);
+  DownloadSteps steps(context);
   // A host given by name is recorded by its name, as the inventory gives it.
-  if (!sign.host.empty()) options.link.address = sign.host + ":" + std::to_string(sign.link.port);
-  options.cancelled = [&context] { return context.Cancelled(); };
-  const Clock::time_point start = Clock::now();
-  run.outcome = RunDownload(sender, steps, options);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const DownloadRun run =
+      DownloadInto(sender,
+                   {folder, args.keepOnSign, DownloadRecordLink(sign.link, sign.host),
+                    [&context] { return context.Cancelled(); }},
+                   steps);
   report.result = DownloadJson(run);
   report.done = std::to_string(run.outcome.FilesCopied()) + " files, " +
                 std::to_string(run.outcome.bytesWritten) + " bytes";

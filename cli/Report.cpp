@@ -13,11 +13,4 @@ void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status) {
   std::cerr << "kestro: " << LinkFailureText(result, status) << "\n";
 }
 
-nlohmann::ordered_json LinkFailureJson(LinkResult result, std::optional<std::uint8_t> status) {
-  nlohmann::ordered_json json = {
-      {"code", result}, {"text", LinkErrorText(result)}, {"meaning", LinkResultMeaning(result)}};
-  if (status) json["status"] = *status;
-  return json;
-}
-
 }  // namespace kestro::cli

@@ -3,10 +3,10 @@
 // one "kestro: ..." line on standard error, as for a bad argument.
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "link/LinkFailureJson.h"  // the same for --json output
 #include "link/LinkResult.h"
 
 namespace kestro::cli {
@@ -17,10 +17,5 @@ void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status = st
 
 // The same line without "kestro: ", for a fleet's table and JSON Lines.
 std::string LinkFailureText(LinkResult result, std::optional<std::uint8_t> status = std::nullopt);
-
-// The same for --json output: {"code": 66, "text": "Error 0X42", "meaning": "..."}, with
-// "status": 5 when the sign refused.
-nlohmann::ordered_json LinkFailureJson(LinkResult result,
-                                       std::optional<std::uint8_t> status = std::nullopt);
 
 }  // namespace kestro::cli
