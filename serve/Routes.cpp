@@ -23,6 +23,10 @@ constexpr std::array kRoutes{
   Route{"POST",   "/api/clock",                      PostClock,           true,  kMaxBodyBytes, "set the sign's clock, as kestro clock set"},
   Route{"POST",   "/api/test/display",               PostTestDisplay,     true,  kNoBody,       "the display panel's test, as kestro test display"},
   Route{"POST",   "/api/test/photo",                 PostTestPhoto,       true,  kNoBody,       "the photo sensor's reading, as kestro test photo --json"},
+  Route{"POST",   "/api/download",                   PostDownload,        true,  kMaxBodyBytes, "start a download into a folder of the data folder"},
+  Route{"GET",    "/api/operations/{id}",            GetOperation,        false, kNoBody,       "an operation's state, progress and result"},
+  Route{"GET",    "/api/operations/{id}/events",     GetOperationEvents,  false, kNoBody,       "an operation's progress as Server-Sent Events"},
+  Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       "cancel an operation, as a download's Cancel"},
 };
 // clang-format on
 

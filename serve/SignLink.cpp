@@ -20,6 +20,10 @@ LinkClaim::~LinkClaim() {
   if (owner_ != nullptr) owner_->Release();
 }
 
+void LinkClaim::Describe(const std::string& what) {
+  if (owner_ != nullptr) owner_->Rename(what);
+}
+
 const char* LinkKindKey(LinkKind kind) {
   switch (kind) {
     case LinkKind::Tcp:
@@ -44,6 +48,11 @@ std::optional<LinkClaim> SignLink::Claim(const std::string& what, LinkRefusal& r
   }
   busy_ = what;
   return LinkClaim(*this, *open_->link, description_);
+}
+
+void SignLink::Rename(const std::string& what) {
+  const std::lock_guard lock(mutex_);
+  if (!busy_.empty()) busy_ = what;
 }
 
 void SignLink::Release() {
@@ -85,9 +94,13 @@ bool SignLink::Close(LinkRefusal& refusal) {
       refusal = {409, "the link is busy: " + busy_ + " runs on it"};
       return false;
     }
+    busy_ = "disconnect";
     old = std::move(open_);
     open_.reset();
   }
+  old.reset();
+  const std::lock_guard lock(mutex_);
+  busy_.clear();
   return true;
 }
 

@@ -29,6 +29,8 @@ class LinkClaim {
   // Nothing at all answered during this claim: the advice of what to check applies.
   bool SignWasSilent() const { return watching_->SignWasSilent(); }
   const LinkDescription& Description() const { return description_; }
+  // What holds the link, as GET /api/link and a refusal name it ("download 3").
+  void Describe(const std::string& what);
 
  private:
   friend class SignLink;
@@ -73,6 +75,7 @@ class SignLink {
  private:
   friend class LinkClaim;
   void Release();
+  void Rename(const std::string& what);
 
   mutable std::mutex mutex_;
   std::optional<OpenLink> open_;

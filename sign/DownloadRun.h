@@ -39,8 +39,7 @@ bool MakeDownloadFolder(const std::filesystem::path& folder, std::string& reason
 
 // Runs the download into job.folder, which must be a folder. Every observer call reaches
 // observer; the messages are also collected in the run.
-DownloadRun DownloadInto(RequestSender& sender, const DownloadJob& job,
-                         DownloadObserver& observer);
+DownloadRun DownloadInto(RequestSender& sender, const DownloadJob& job, DownloadObserver& observer);
 
 // The run's bytes over its seconds; 0 for no time.
 std::uint64_t BytesPerSecond(const DownloadRun& run);

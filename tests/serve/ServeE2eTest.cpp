@@ -7,10 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "tests/serve/ServeProcess.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SimProcess.h"
 
@@ -66,6 +72,8 @@ class ServeEndToEndTest : public ::testing::Test {
     if (T::value == SimTransport::kPty) options.Pty();
     // The display test goes unanswered: a silent sign's failure, with the rest answering.
     options.Fault("silent@OTD");
+    // Each stretch of a file takes a while, so that a download can be caught in flight.
+    options.Fault("latency:150@FR");
     sim_ = new SimProcess(options);
     serve_ = new ServeProcess();
     if (!sim_->Start() || !serve_->Start()) return;
@@ -249,6 +257,131 @@ TYPED_TEST(ServeEndToEndTest, RefusesWhatTheGateRefuses) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->status, 200);
   EXPECT_NE(page->body.find("<html"), std::string::npos);
+}
+
+// The sign's file, put into its folder for the next listing.
+void PutOnSign(const SimProcess& sim, const std::string& name, const Bytes& content) {
+  std::ofstream(std::filesystem::path(sim.DataDir()) / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(content.data()),
+             static_cast<std::streamsize>(content.size()));
+}
+
+// The operation's events until it ends (or until stop says so), as "event: data" lines.
+std::vector<std::pair<std::string, Json>> Events(
+    httplib::Client& client, const std::string& id,
+    const std::function<bool(const std::string&, const Json&)>& stop = {}) {
+  std::vector<std::pair<std::string, Json>> events;
+  std::string buffer;
+  client.Get(("/api/operations/" + id + "/events").c_str(),
+             [&](const char* data, std::size_t size) {
+               buffer.append(data, size);
+               for (std::size_t end; (end = buffer.find("\n\n")) != std::string::npos;) {
+                 const std::string block = buffer.substr(0, end);
+                 buffer.erase(0, end + 2);
+                 std::string type;
+                 Json json;
+                 std::istringstream lines(block);
+                 for (std::string line; std::getline(lines, line);) {
+                   if (line.rfind("event: ", 0) == 0) type = line.substr(7);
+                   if (line.rfind("data: ", 0) == 0)
+                     json = Json::parse(line.substr(6), nullptr, false);
+                 }
+                 if (type.empty()) continue;
+                 events.emplace_back(type, json);
+                 if (stop && stop(type, json)) return false;
+               }
+               return true;
+             });
+  return events;
+}
+
+TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperationAtATime) {
+  const std::map<std::string, Bytes> files = {{"DAT00001.CSV", ContentPattern(1100, 1)},
+                                              {"DAT00002.CSV", ContentPattern(0, 2)},
+                                              {"DAT00003.CSV", ContentPattern(3000, 3)}};
+  for (const auto& [name, content] : files) PutOnSign(*this->sim_, name, content);
+  int status = 0;
+  const std::string started =
+      Post(*this->client_, "/api/download", R"({"folder": "north-01"})", status);
+  ASSERT_EQ(status, 202) << started;
+  const std::string id = Json::parse(started)["operation"];
+  // While it runs, nothing else gets onto the link, and the refusal names it.
+  const std::string second = Post(*this->client_, "/api/settings", R"({"cutSpeed": 150})", status);
+  EXPECT_EQ(status, 409);
+  EXPECT_NE(second.find("download " + id), std::string::npos) << second;
+  Post(*this->client_, "/api/download", R"({"folder": "other"})", status);
+  EXPECT_EQ(status, 409);
+
+  const auto events = Events(*this->client_, id);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().first, "end");
+  EXPECT_EQ(events.back().second["state"], "succeeded") << events.back().second.dump();
+  int progress = 0;
+  for (const auto& [type, data] : events) progress += type == "progress" ? 1 : 0;
+  EXPECT_GE(progress, 6);  // a stretch at a time
+  const Json operation = JsonOf(this->client_->Get(("/api/operations/" + id).c_str()));
+  EXPECT_EQ(operation["state"], "succeeded");
+  EXPECT_EQ(operation["result"]["filesCopied"], 3);
+  const std::filesystem::path folder = std::filesystem::path(this->serve_->DataDir()) / "north-01";
+  for (const auto& [name, content] : files) {
+    EXPECT_EQ(ReadLocalFile(folder / name), content) << name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(this->sim_->DataDir()) / name))
+        << name << " is still on the sign";
+  }
+  ASSERT_TRUE(operation["result"]["record"].is_object()) << operation.dump();
+  EXPECT_TRUE(std::filesystem::exists(operation["result"]["record"]["sha256"].get<std::string>()));
+  // The link is free again once it ended.
+  EXPECT_EQ(JsonOf(this->client_->Get("/api/link"))["busy"], nullptr);
+  // A replay from an event on gives the rest, and nothing before.
+  const auto again = this->client_->Get(("/api/operations/" + id + "/events").c_str(),
+                                        {{"Last-Event-ID", std::to_string(events.size() - 1)}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body.rfind("id: " + std::to_string(events.size()) + "\nevent: end", 0), 0u)
+      << again->body;
+}
+
+TYPED_TEST(ServeEndToEndTest, CancelMidFileLeavesThePartialCopyAndTheFileOnTheSign) {
+  PutOnSign(*this->sim_, "DAT00009.CSV", ContentPattern(4000, 9));
+  int status = 0;
+  const std::string started = Post(*this->client_, "/api/download", R"({"folder": "cut"})", status);
+  ASSERT_EQ(status, 202) << started;
+  const std::string id = Json::parse(started)["operation"];
+  Events(*this->client_, id, [](const std::string& type, const Json& data) {
+    return type == "progress" && data["bytes"].get<int>() > 0;
+  });
+  const std::string cancelled =
+      Post(*this->client_, "/api/operations/" + id + "/cancel", "", status);
+  EXPECT_EQ(status, 200) << cancelled;
+  const auto events = Events(*this->client_, id);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().second["state"], "cancelled") << events.back().second.dump();
+  const std::filesystem::path folder = std::filesystem::path(this->serve_->DataDir()) / "cut";
+  EXPECT_TRUE(std::filesystem::exists(folder / "DAT00009.CSV.part"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "DAT00009.CSV"));
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(this->sim_->DataDir()) / "DAT00009.CSV"));
+  // Asking again changes nothing.
+  Post(*this->client_, "/api/operations/" + id + "/cancel", "", status);
+  EXPECT_EQ(status, 200);
+  std::filesystem::remove(std::filesystem::path(this->sim_->DataDir()) / "DAT00009.CSV");
+}
+
+TYPED_TEST(ServeEndToEndTest, FoldersStayInsideTheDataFolder) {
+  if (TypeParam::value != SimTransport::kTcp)
+    GTEST_SKIP() << "the folders do not depend on the link";
+  const std::filesystem::path data = this->serve_->DataDir();
+  std::filesystem::create_symlink("/tmp", data / "out");
+  const auto before = std::distance(std::filesystem::directory_iterator(data), {});
+  for (const char* name : {"..", "../escape", "/tmp/escape", "a/../b", "./a", "a//b", "C:x", "a\\b",
+                           "CON", "com1.csv", "x.", "x ", "a:b", "out", "out/inside", ""}) {
+    int status = 0;
+    const std::string body =
+        Post(*this->client_, "/api/download", Json{{"folder", name}}.dump(), status);
+    EXPECT_EQ(status, 400) << name << ": " << body;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), before);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/escape"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/inside"));
 }
 
 TEST(ServeCommandTest, AnOpenAddressNeedsATokenFile) {
