@@ -31,14 +31,16 @@ bool SplitName(std::string_view name, std::vector<std::string>& parts, FolderRef
     if (end == std::string_view::npos) end = name.size();
     const std::string_view part = name.substr(at, end - at);
     if (part.empty()) return Refuse(refusal, 400, quoted + ": an empty part");
-    if (part == "." || part == "..") return Refuse(refusal, 400, quoted + ": '" + std::string(part) + "'");
+    if (part == "." || part == "..")
+      return Refuse(refusal, 400, quoted + ": '" + std::string(part) + "'");
     for (const char c : part) {
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
         return Refuse(refusal, 400, quoted + ": a control character");
       }
     }
     if (part.size() > kMaxPartLength || !WindowsHoldsName(part)) {
-      return Refuse(refusal, 400, quoted + ": '" + std::string(part) + "' is not a name Windows can hold");
+      return Refuse(refusal, 400,
+                    quoted + ": '" + std::string(part) + "' is not a name Windows can hold");
     }
     parts.emplace_back(part);
     at = end + 1;

@@ -54,8 +54,7 @@ class OperationObserver : public DownloadObserver {
 OperationState EndOf(const DownloadRun& run) {
   if (run.outcome.end == DownloadEnd::kCancelled) return OperationState::kCancelled;
   const bool recorded = run.outcome.record && run.outcome.record->Written();
-  return run.outcome.Complete() && recorded ? OperationState::kSucceeded
-                                             : OperationState::kFailed;
+  return run.outcome.Complete() && recorded ? OperationState::kSucceeded : OperationState::kFailed;
 }
 
 }  // namespace
