@@ -5,6 +5,7 @@
 ; FOLDER holds KestroSetup-VERSION\ (kestro.exe, kestro-console.cmd, KestroSetup.ico, README.txt,
 ; licences\) and two lists made with
 ; them: files.nsh (a File line each) and unfiles.nsh (a Delete line each).
+; -DSERVE when kestro.exe has the server (kestro serve).
 ; Silent: KestroSetup-VERSION-setup.exe /S [/PATH] [/D=FOLDER]; /PATH adds kestro to the PATH.
 
 Unicode true
@@ -23,9 +24,16 @@ ManifestDPIAware true
 !define USER_ENV "Environment"
 ; The longest PATH value this can change whole (NSIS strings hold 1023 characters).
 !define MAX_PATH_VALUE 1022
-; The entry "KestroSetup" opens a console with kestro's help.
-!define ENTRY_TARGET "$SYSDIR\cmd.exe"
-!define ENTRY_ARGS '/k ""$INSTDIR\kestro.exe" --help"'
+!ifdef SERVE
+  ; The entry "KestroSetup" opens the page: kestro serve in a console of its own (closing it ends
+  ; the server), the page in the default browser.
+  !define ENTRY_TARGET "$INSTDIR\kestro.exe"
+  !define ENTRY_ARGS "serve --open"
+!else
+  ; A kestro.exe without the server: the entry opens a console with kestro's help.
+  !define ENTRY_TARGET "$SYSDIR\cmd.exe"
+  !define ENTRY_ARGS '/k ""$INSTDIR\kestro.exe" --help"'
+!endif
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"

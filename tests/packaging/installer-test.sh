@@ -67,22 +67,31 @@ install_dir='C:\Program Files\KestroSetup'
 [ "$(reg_value 'HKCU\Environment' Path)" = "$user_path;$install_dir" ] ||
   fail "PATH after installing: $(reg_value 'HKCU\Environment' Path)"
 
-# The Start-menu entries: what each runs, and that it runs.
+# The Start-menu entries: what each runs, and that it runs. "KestroSetup" opens the page when
+# kestro.exe has the server (kestro serve --open), else a console with kestro's help.
 entry() { python3 "$here/lnk.py" "$programs/KestroSetup/$1.lnk"; }
-mapfile -t page < <(entry KestroSetup)
-[ "${page[0],,}" = 'c:\windows\system32\cmd.exe' ] || fail "KestroSetup entry's target: ${page[0]}"
-[ "${page[1]}" = "/k \"\"$install_dir\\kestro.exe\" --help\"" ] || fail "KestroSetup entry's arguments: ${page[1]}"
-mapfile -t console < <(entry "kestro console")
-[ "${console[1]}" = "/k \"\"$install_dir\\kestro-console.cmd\"\"" ] ||
-  fail "kestro console entry's arguments: ${console[1]}"
 # Each entry's command line as Windows starts it, ending when done (/c) instead of staying open
 # (/k); a batch file passes it to cmd.exe unchanged.
 run_entry() {
   printf '@cmd.exe /c %s\r\n' "${1#/k }" > "$work/entry.bat"
   run cmd /c "Z:${work//\//\\}\\entry.bat"
 }
-run_entry "${page[1]}" | grep -q '^kestro: set up a speed display sign' ||
-  fail "the KestroSetup entry does not show kestro's help"
+mapfile -t page < <(entry KestroSetup)
+if run "$dir/kestro.exe" help serve > "$work/serve-help.txt" 2>&1; then
+  [ "${page[0],,}" = "${install_dir,,}\kestro.exe" ] || fail "KestroSetup entry's target: ${page[0]}"
+  [ "${page[1]}" = "serve --open" ] || fail "KestroSetup entry's arguments: ${page[1]}"
+  grep -q -- '--open' "$work/serve-help.txt" || fail "kestro.exe serve has no --open: $(cat "$work/serve-help.txt")"
+  [ -f "$dir/licences/cpp-httplib.txt" ] || fail "not installed: licences/cpp-httplib.txt"
+else
+  [ "${page[0],,}" = 'c:\windows\system32\cmd.exe' ] || fail "KestroSetup entry's target: ${page[0]}"
+  [ "${page[1]}" = "/k \"\"$install_dir\\kestro.exe\" --help\"" ] ||
+    fail "KestroSetup entry's arguments: ${page[1]}"
+  run_entry "${page[1]}" | grep -q '^kestro: set up a speed display sign' ||
+    fail "the KestroSetup entry does not show kestro's help"
+fi
+mapfile -t console < <(entry "kestro console")
+[ "${console[1]}" = "/k \"\"$install_dir\\kestro-console.cmd\"\"" ] ||
+  fail "kestro console entry's arguments: ${console[1]}"
 run_entry "${console[1]}" | grep -qx "kestro $version" || fail "the console entry does not run kestro"
 
 # The installed kestro.exe reads the Linux simulator's configuration as the Linux kestro does.
