@@ -31,6 +31,10 @@ async function call(method, path, body, options = {}) {
       value = null;
     }
   }
+  if (response.status === 401) {
+    // The cookie is gone (another browser, a new server): only the printed address lets in again.
+    throw new ApiError(401, { text: 'This page is no longer signed in: open the address kestro serve printed, with its token' });
+  }
   if (!response.ok) {
     const error = value && value.error ? value.error : { text: `The server answered ${response.status}` };
     const failure = new ApiError(response.status, error);

@@ -28,7 +28,8 @@ export async function busy(button, action) {
     return await action();
   } finally {
     button.removeAttribute('aria-busy');
-    button.disabled = false;
+    // A button that needs the link stays off once the link is gone.
+    button.disabled = button.hasAttribute('data-needs-link') && document.body.dataset.link !== 'open';
   }
 }
 
@@ -45,7 +46,7 @@ export function showStatus(area, kind, title, details = []) {
 export function showError(area, failure, context) {
   const error = failure && failure.error ? failure.error : { text: String(failure && failure.message) };
   const details = [];
-  if (error.code) details.push(error.meaning ? `${error.meaning}.` : null);
+  if (error.code && error.meaning) details.push(error.meaning);
   if (error.status !== undefined && error.status !== null) details.push(`The sign's status: ${error.status}`);
   if (error.advice) details.push(el('span', {}, el('strong', { text: 'Advice: ' }), error.advice));
   const title = context ? `${context}: ${error.text}` : error.text;

@@ -30,6 +30,7 @@ function setUp() {
   const settings = new SettingsView($('#settings'), { linkOpen: () => linkState.get().open });
   // Everything that talks to the sign waits for a link; the state decides, never a guess.
   linkState.listen((link) => {
+    document.body.dataset.link = link.open ? 'open' : 'closed';
     for (const button of document.querySelectorAll('button[data-needs-link]')) {
       if (!button.hasAttribute('aria-busy')) button.disabled = !link.open;
     }

@@ -60,6 +60,8 @@ export class SettingsView {
   // The sign's settings, read or read back: every group shows them.
   show(settings) {
     this.sign = settings;
+    const source = document.getElementById('settings-source');
+    if (source) source.textContent = `The sign's values as read at ${new Date().toLocaleTimeString()}.`;
     for (const group of this.groups) group.fill(settings);
   }
 
