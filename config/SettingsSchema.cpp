@@ -91,18 +91,21 @@ Json GroupFields(SettingGroup group) {
               Choice("mainOutput.redMode", "Red", NamedField::RedMode),
               OutputTime("mainOutput.redTime", "Red Time"),
               OutputTime("mainOutput.thirdTime", "Third Time")};
+    // Json::array: a brace list of one element would be that element, not a list of one.
     case SettingGroup::Range:
-      return {Integer("radar.range", "Range", kRadarRangeMin, kRadarRangeMax)};
+      return Json::array({Integer("radar.range", "Range", kRadarRangeMin, kRadarRangeMax)});
     case SettingGroup::CosHorizontal:
-      return {Integer("radar.cosHorizontal", "Cos Horizontal", kRadarCosineMin, kRadarCosineMax)};
+      return Json::array(
+          {Integer("radar.cosHorizontal", "Cos Horizontal", kRadarCosineMin, kRadarCosineMax)});
     case SettingGroup::SpeedUnit:
-      return {Choice("radar.speedUnit", "Speed Unit", NamedField::SpeedUnit)};
+      return Json::array({Choice("radar.speedUnit", "Speed Unit", NamedField::SpeedUnit)});
     case SettingGroup::CosVertical:
-      return {Integer("radar.cosVertical", "Cos Vertical", kRadarCosineMin, kRadarCosineMax)};
+      return Json::array(
+          {Integer("radar.cosVertical", "Cos Vertical", kRadarCosineMin, kRadarCosineMax)});
     case SettingGroup::CutSpeed:
-      return {Integer("cutSpeed", "Cut Speed", kCutSpeedMin, kCutSpeedMax)};
+      return Json::array({Integer("cutSpeed", "Cut Speed", kCutSpeedMin, kCutSpeedMax)});
     case SettingGroup::LimitMode:
-      return {Choice("limitMode", "Limit Mode", NamedField::LimitMode)};
+      return Json::array({Choice("limitMode", "Limit Mode", NamedField::LimitMode)});
   }
   return Json::array();
 }
