@@ -17,6 +17,7 @@ constexpr std::array kRoutes{
   Route{"GET",    "/api/link",                       GetLink,             false, kNoBody,       "the link and what runs on it"},
   Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       "close the link"},
   Route{"GET",    "/api/config",                     GetConfig,           false, kNoBody,       "the three configuration blocks, as kestro read --json"},
+  Route{"GET",    "/api/config/file",                GetConfigFile,       false, kNoBody,       "the sign's settings as a settings file, as kestro config save writes it"},
   Route{"POST",   "/api/settings",                   PostSettings,        true,  kMaxBodyBytes, "send some settings as their pages' Setting buttons do, and read them back"},
   Route{"GET",    "/api/settings/schema",            GetSettingsSchema,   false, kNoBody,       "every setting with its list, limits and names"},
   Route{"GET",    "/api/clock",                      GetClock,            false, kNoBody,       "the sign's clock, as kestro clock read --json"},

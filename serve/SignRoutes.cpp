@@ -13,6 +13,7 @@
 #include "sign/ConfigRead.h"
 #include "sign/SendSetting.h"
 #include "sign/SettingsSend.h"
+#include "sign/SignSnapshot.h"
 
 namespace kestro::serve {
 namespace {
@@ -52,6 +53,26 @@ ApiResponse GetConfig(ServeState& state, const ApiRequest&) {
     return JsonAnswer(body, 502);
   }
   return JsonAnswer(blocks.Json());
+}
+
+ApiResponse GetConfigFile(ServeState& state, const ApiRequest&) {
+  LinkRefusal refusal;
+  auto claim = state.link.Claim("config save", refusal);
+  if (!claim) return Busy(refusal);
+  const SnapshotRead read = ReadSignSnapshot(claim->Sender());
+  if (read.result != kLinkOk) return LinkFailureAnswer(read.result, std::nullopt, *claim);
+  const SettingsFile file =
+      SettingsFileOf(read.snapshot, LinkRecordText(claim->Description()), std::time(nullptr));
+  // "sign-20261217T100000Z.json", from the file's own time of saving.
+  std::string name = "sign-";
+  for (const char c : file.saved) {
+    if (c != '-' && c != ':') name += c;
+  }
+  name += ".json";
+  ApiResponse answer;
+  answer.body = SettingsFileText(file);
+  answer.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + name + "\"");
+  return answer;
 }
 
 ApiResponse PostSettings(ServeState& state, const ApiRequest& request) {

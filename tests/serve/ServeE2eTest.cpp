@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,6 +145,25 @@ TYPED_TEST(ServeEndToEndTest, ConfigIsWhatKestroReadPrints) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
   EXPECT_EQ(Json::parse(answer->body), Json::parse(cli.out));
+}
+
+TYPED_TEST(ServeEndToEndTest, ConfigFileIsWhatKestroConfigSaveWrites) {
+  const std::string path = ::testing::TempDir() + "kestro-serve-config-save.json";
+  std::remove(path.c_str());
+  const ProgramRun cli = this->Kestro({"config", "save", path});
+  ASSERT_EQ(cli.exitCode, 0) << cli.err;
+  std::ifstream in(path);
+  const Json saved = Json::parse(in);
+  const auto answer = this->client_->Get("/api/config/file");
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200) << answer->body;
+  EXPECT_TRUE(
+      answer->get_header_value("Content-Disposition").starts_with("attachment; filename=\"sign-"));
+  const Json file = Json::parse(answer->body);
+  EXPECT_EQ(file["format"], "kestro-settings");
+  EXPECT_EQ(file["settings"], saved["settings"]);
+  EXPECT_EQ(file["sign"]["factory"], saved["sign"]["factory"]);
+  EXPECT_EQ(file["sign"]["link"], saved["sign"]["link"]);
 }
 
 TYPED_TEST(ServeEndToEndTest, SettingsAreSentAndReadBack) {
