@@ -1,9 +1,9 @@
-#include "config/SettingsSchema.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+
+#include "config/SettingsSchema.h"
 
 namespace kestro {
 namespace {
