@@ -163,7 +163,12 @@ def main():
         driver.set_page_load_timeout(WAIT)
         page = Page(driver, pathlib.Path(axe).read_text(), shots)
 
-        flows(page, driver, address, sim_host, sim_port, sign, work)
+        try:
+            flows(page, driver, address, sim_host, sim_port, sign, work)
+        except Exception:
+            if shots:
+                driver.save_screenshot(str(shots / 'failure.png'))
+            raise
         print('page test: every flow passed')
     finally:
         if driver is not None:
@@ -255,6 +260,8 @@ def flows(page, driver, address, sim_host, sim_port, sign, work):
 
     if served(driver, 'POST', '/api/download'):
         download_flows(page, driver, sign, work)
+    if served(driver, 'GET', '/api/verify?folder=north-01'):
+        folder_flows(page, driver)
     if served(driver, 'POST', '/api/config/apply'):
         apply_flow(page, driver, work)
 
@@ -300,6 +307,31 @@ def download_flows(page, driver, sign, work):
     page.check_view('download summary')
     page.shot('download', download)
 
+    # Cancel a download: new files on the sign, Cancel once the first stretch is in.
+    # Files of some 60 stretches each, so that Cancel comes while one is being copied.
+    rows = (work / 'data' / 'north-01' / 'DAT00003.CSV').read_text().splitlines(keepends=True)
+    for n in range(4, 7):
+        (sign / f'DAT0000{n}.CSV').write_text(rows[0] + ''.join(rows[1:] * 12))
+    folder.clear()
+    folder.send_keys('north-02')
+    page.button('DownLoad').click()
+    page.until(lambda d: d.find_element(By.ID, 'file-bar').get_attribute('value') not in ('0', None), 'the file bar to move')
+    page.named('Cancel the download').click()
+    page.see('Download cancelled', download)
+    page.see('Files copied: 0 of', download)
+    assert page.button('DownLoad').is_enabled()
+    left = sorted(p.name for p in sign.glob('DAT*.CSV'))
+    assert 'DAT00004.CSV' in left, f'the file being copied left the sign: {left}'
+    assert (work / 'data' / 'north-02' / 'DAT00004.CSV.part').exists(), 'no partial copy kept'
+    page.check_view('download cancelled')
+
+
+
+def folder_flows(page, driver):
+    download = page.region('Download')
+    checked = page.labelled('Folder to check')
+    checked.clear()
+    checked.send_keys('north-01')
     # Verify the folder, and open its report in a new tab.
     page.button('Verify').click()
     page.see('Every file holds: 3 of 3', download)
@@ -311,22 +343,6 @@ def download_flows(page, driver, sign, work):
     page.until(lambda d: 'report' in d.current_url and d.find_elements(By.TAG_NAME, 'h1'), "the report's page")
     driver.close()
     driver.switch_to.window(main_window)
-
-    # Cancel a download: new files on the sign, Cancel once the first stretch is in.
-    for n in range(4, 7):
-        shutil.copy(work / 'data' / 'north-01' / 'DAT00003.CSV', sign / f'DAT0000{n}.CSV')
-    folder.clear()
-    folder.send_keys('north-02')
-    page.button('DownLoad').click()
-    page.until(lambda d: d.find_element(By.ID, 'file-bar').get_attribute('value') not in ('0', None), 'the file bar to move')
-    page.named('Cancel the download').click()
-    page.see('Download cancelled', download)
-    page.see('Files copied:', download)
-    assert page.button('DownLoad').is_enabled()
-    left = sorted(p.name for p in sign.glob('DAT*.CSV'))
-    assert left, 'a cancelled download left nothing on the sign'
-    page.check_view('download cancelled')
-
 
 
 def apply_flow(page, driver, work):
