@@ -319,6 +319,10 @@ std::optional<SettingsFile> ParseSettingsFile(std::string_view text, std::string
   } catch (const ParsedJson::parse_error& e) {
     error = "not JSON (byte " + std::to_string(e.byte) + ")";
     return std::nullopt;
+  } catch (const ParsedJson::exception&) {
+    // A number no double can hold (1e400) is out_of_range, not a parse_error.
+    error = "not JSON (a number out of range)";
+    return std::nullopt;
   }
   if (!json.is_object()) {
     error = "not a settings file: the top is not an object";

@@ -161,6 +161,7 @@ TEST_F(KestroConfigTest, ABadFileIsNamedInOneLineAndNothingIsSent) {
     std::string error;
   } cases[] = {
       {"malformed", good.substr(0, 100), "not JSON"},
+      {"huge number", change("\"version\": 1", "\"version\": 1e400"), "not JSON"},
       {"format", change("kestro-settings", "other"), "format: \"other\" is not"},
       {"version", change("\"version\": 1", "\"version\": 7"), "version: 7 is not a version"},
       {"unknown key", change("\"cutSpeed\"", "\"cutspeed\""), "settings.cutspeed: unknown key"},

@@ -159,6 +159,11 @@ TEST(SettingsFile, RefusesHostileTextBeforeParsingIt) {
   std::string error;
   EXPECT_FALSE(ParseSettingsFile("{\"format\": \"kestro-settings\"", error));
   EXPECT_EQ(error.rfind("not JSON", 0), 0u) << error;
+  for (const char* number :
+       {"22222E22222222", "{\"format\": \"kestro-settings\", \"version\": 1e400}", "[-1e999]"}) {
+    EXPECT_FALSE(ParseSettingsFile(number, error)) << number;
+    EXPECT_EQ(error, "not JSON (a number out of range)") << number;
+  }
   EXPECT_FALSE(ParseSettingsFile("[1, 2]", error));
   EXPECT_EQ(error, "not a settings file: the top is not an object");
   EXPECT_FALSE(ParseSettingsFile("{\"format\": \"\xC0\xAF\"}", error));  // overlong '/'
