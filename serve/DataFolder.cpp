@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "sign/WindowsNameRules.h"
+#include "link/WindowsNameRules.h"
 
 namespace kestro::serve {
 namespace {

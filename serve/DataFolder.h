@@ -1,6 +1,6 @@
 #pragma once
 // A folder a request names, confined to the data folder. The name is relative: one or more parts
-// joined by "/", each a name Windows can hold too (sign/WindowsNameRules.h) and no ".", ".." or
+// joined by "/", each a name Windows can hold too (link/WindowsNameRules.h) and no ".", ".." or
 // control character; an absolute path, a backslash or a drive letter is refused before anything
 // is looked at. The parts that exist are then followed one by one: a symbolic link is allowed
 // only while where it leads stays under the data folder, compared part by part after making

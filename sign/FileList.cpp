@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "link/LocalNameRules.h"
 #include "link/ReplyFrame.h"
-#include "sign/LocalNameRules.h"
 
 namespace kestro {
 namespace {
@@ -44,11 +44,7 @@ ListedName ClassifyListedName(std::span<const std::uint8_t> name) {
       !std::equal(kDataSuffix.begin(), kDataSuffix.end(), name.end() - kDataSuffix.size())) {
     return ListedName::kOther;
   }
-  const auto bad = [](std::uint8_t b) { return b == '\\' || b == '/' || b == ':' || IsControl(b); };
-  if (std::any_of(name.begin(), name.end(), bad)) return ListedName::kNotPlain;
-  const std::string local = LocalNameOf(name);
-  if (local == "." || local == ".." || !LocalSystemHoldsName(local)) return ListedName::kNotPlain;
-  return ListedName::kDownload;
+  return IsPlainLocalName(LocalNameOf(name)) ? ListedName::kDownload : ListedName::kNotPlain;
 }
 
 std::string LocalNameOf(std::span<const std::uint8_t> name) {

@@ -35,8 +35,9 @@ enum class ListedName {
   kNotPlain,  // ends in "CSV" but is no plain file name here: skipped and named, never written
 };
 
-// kNotPlain: a backslash, slash or colon, a control character (00-1F, 7F, 80-9F), "." or "..",
-// or a name this system cannot give a file (LocalSystemHoldsName).
+// kNotPlain: a local name (LocalNameOf) that is no plain name here (IsPlainLocalName): a
+// backslash, slash or colon, a control byte (00-1F, 7F, 80-9F), "." or "..", or a name this
+// system cannot give a file.
 ListedName ClassifyListedName(std::span<const std::uint8_t> name);
 
 // The local file name: each byte as the character of that code, in UTF-8.

@@ -1,4 +1,4 @@
-#include "sign/LocalNameRules.h"
+#include "link/LocalNameRules.h"
 
 namespace kestro {
 

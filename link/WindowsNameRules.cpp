@@ -1,4 +1,4 @@
-#include "sign/WindowsNameRules.h"
+#include "link/WindowsNameRules.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,5 @@
-#include "sign/LocalNameRules.h"
-
-#include "sign/WindowsNameRules.h"
+#include "link/LocalNameRules.h"
+#include "link/WindowsNameRules.h"
 
 namespace kestro {
 
