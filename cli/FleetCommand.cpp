@@ -107,6 +107,10 @@ int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
   for (const SignRun& run : runs) {
     if (run.end != SignEnd::kOk) return kExitLinkFailure;
   }
+  // Every sign answered: a sign that differs from the file ends the run as config diff does.
+  for (const FleetSignReport& report : reports) {
+    if (report.exitCode == kExitDiffers) return kExitDiffers;
+  }
   return kExitOk;
 }
 
@@ -172,7 +176,8 @@ Command AddFleetCommand(CLI::App& app, const ConnectionOptions& connection) {
       "LINK: tcp:HOST[:PORT], serial:DEVICE, bluetooth:ADDRESS; OPTION: delay=MS (serial),\n"
       "fixed-schedule (tcp, bluetooth). NAME: letters, digits, '.', '_', '-', unique.\n"
       "Two signs on one serial device, and Bluetooth signs (one radio), run one at a time.\n"
-      "Exit 0 when every sign succeeded, 1 when any failed, 2 for a bad inventory or argument.");
+      "Exit 0 when every sign succeeded, 1 when any failed, 2 for a bad inventory or argument,\n"
+      "3 when every sign answered config diff and one or more differ from the file.");
   return Command{fleet, [args, &connection] { return RunFleet(*args, connection); }};
 }
 

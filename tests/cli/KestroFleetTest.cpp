@@ -191,7 +191,9 @@ TEST_F(KestroFleet, ConfigDiffAndApplyOnEachSign) {
   ASSERT_EQ(RunProgram(KESTRO_CLI_PATH, {"--tcp", other, "set", "radar", "range", "3"}).exitCode,
             0);
 
-  auto diff = JsonLines(Fleet({"--json", "config", "diff", file.string()}).out);
+  const auto differs = Fleet({"--json", "config", "diff", file.string()});
+  EXPECT_EQ(differs.exitCode, 3) << differs.err;  // every sign answered, one differs
+  auto diff = JsonLines(differs.out);
   ASSERT_EQ(diff.size(), 2u);
   EXPECT_EQ(diff.at("same")["result"]["matches"], true);
   EXPECT_EQ(diff.at("same")["exitCode"], 0);
@@ -207,8 +209,22 @@ TEST_F(KestroFleet, ConfigDiffAndApplyOnEachSign) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines.at("same")["result"]["ending"], "matched");
   EXPECT_EQ(lines.at("other")["result"]["ending"], "applied");
-  diff = JsonLines(Fleet({"--json", "config", "diff", file.string()}).out);
+  const auto matches = Fleet({"--json", "config", "diff", file.string()});
+  EXPECT_EQ(matches.exitCode, 0) << matches.err;
+  diff = JsonLines(matches.out);
   EXPECT_EQ(diff.at("other")["result"]["matches"], true);
+
+  // A sign that fails outweighs one that differs.
+  ASSERT_EQ(RunProgram(KESTRO_CLI_PATH, {"--tcp", other, "set", "radar", "range", "3"}).exitCode,
+            0);
+  test::LoopbackListener closed;
+  closed.Close();
+  inventory_ += "gone tcp:127.0.0.1:" + std::to_string(closed.Port()) + "\n";
+  const auto failed = Fleet({"--json", "config", "diff", file.string()});
+  EXPECT_EQ(failed.exitCode, 1) << failed.err;
+  diff = JsonLines(failed.out);
+  EXPECT_EQ(diff.at("other")["exitCode"], 3);
+  EXPECT_EQ(diff.at("gone")["exitCode"], 2);
   ::unsetenv("XDG_STATE_HOME");
 }
 
