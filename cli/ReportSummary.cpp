@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "cli/ShownText.h"
 #include "report/ReportTables.h"
 #include "report/StudyTableRows.h"
 
@@ -14,15 +15,22 @@ constexpr const char* kAbsent = "-";
 constexpr const char* kFewMark = "*";
 
 std::string Name(const std::string& file) {
-  return std::filesystem::path(file).filename().string();
+  return ShownText(std::filesystem::path(file).filename().string());
+}
+
+// A direction's name comes from the data file as it stands: each cell is shown escaped, then
+// measured.
+std::vector<std::string> Shown(std::vector<std::string> row) {
+  for (std::string& cell : row) cell = ShownText(cell);
+  return row;
 }
 
 }  // namespace
 
 void PrintReportTable(std::ostream& out, const ReportTable& table) {
-  std::vector<std::vector<std::string>> rows{table.header};
+  std::vector<std::vector<std::string>> rows{Shown(table.header)};
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    rows.push_back(table.rows[r]);
+    rows.push_back(Shown(table.rows[r]));
     for (std::size_t c = 0; r < table.marked.size() && c < table.marked[r].size(); ++c) {
       if (table.marked[r][c]) rows.back()[c] += kFewMark;
     }
@@ -54,7 +62,7 @@ void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
         << DateText(report.all.perDate.back().first) << "\n";
   }
   for (const std::string& folder : report.emptyFolders) {
-    out << "No data files in " << folder << "\n";
+    out << "No data files in " << ShownText(folder) << "\n";
   }
   out << "\n";
   const ReportTable figures = FiguresTable(report);
@@ -66,20 +74,21 @@ void PrintReportSummary(std::ostream& out, const TrafficReport& report) {
   if (report.unreadCount > 0) {
     out << "\nLines that could not be read:\n";
     for (const UnreadLine& line : report.unreadExamples) {
-      out << "  " << Name(line.file) << " line " << line.line << ": " << line.reason << ": "
-          << line.text << "\n";
+      out << "  " << Name(line.file) << " line " << line.line << ": " << ShownText(line.reason)
+          << ": " << ShownText(line.text) << "\n";
     }
     if (report.unreadCount > report.unreadExamples.size()) {
       out << "  and " << report.unreadCount - report.unreadExamples.size() << " more\n";
     }
   }
   for (const DownloadRecordNote& record : report.records) {
-    out << "\nDownload " << (record.time.empty() ? record.file : record.time) << ": "
+    out << "\nDownload " << ShownText(record.time.empty() ? record.file : record.time) << ": "
         << (record.sign ? *record.sign : std::string("factory block not recorded"));
     if (record.clockDifferenceSeconds) {
       out << "; clock difference " << ClockDifferenceText(*record.clockDifferenceSeconds);
     }
-    if (!record.problem.empty()) out << " (" << record.file << ": " << record.problem << ")";
+    if (!record.problem.empty())
+      out << " (" << ShownText(record.file) << ": " << record.problem << ")";
     out << "\n";
   }
 }

@@ -181,6 +181,25 @@ TEST(KestroReport, ASplitDateGivesWhatTheSameRowsCutInTwoGiveCompared) {
   EXPECT_TRUE(Holds(text.out, "Before: 101 vehicles, 2026-11-01 to 2026-11-02 (2 days)"))
       << text.out;
   EXPECT_TRUE(Holds(text.out, "* from fewer than 30 vehicles")) << text.out;
+
+// Bytes of the data file reach the terminal escaped: a direction that would retitle or recolour
+// the terminal, and an unread line holding them, show as \xNN.
+TEST(KestroReport, ControlBytesOfTheDataReachTheTerminalEscaped) {
+  TempFolder folder("kestro-report-escape");
+  folder.Write("DAT00001.CSV",
+               "Date,Time,Speed,Direction\r\n"
+               "2026-11-01,08:00:00,31,\x1b]0;owned\x07\r\n"
+               "2026-11-01,08:00:05,33,\x1b[31mred\r\n"
+               "2026-11-01,08:00:09,\x1b[2J\x9b"
+               "1m,S\r\n");
+  const auto run = Kestro({"report", folder.Path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x07'), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\x9b'), std::string::npos) << run.out;
+  EXPECT_TRUE(Holds(run.out, "\\x1B]0;owned\\x07")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "\\x1B[31mred")) << run.out;
+  EXPECT_TRUE(Holds(run.out, "[2J\\x9B1m")) << run.out;
 }
 
 TEST(KestroReport, SaysWhyThereIsNoReportAndExitsTwo) {
