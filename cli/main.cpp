@@ -6,6 +6,7 @@
 #include "cli/Arguments.h"
 #include "cli/BluetoothCommand.h"
 #include "cli/ClockCommand.h"
+#include "cli/ColumnText.h"
 #include "cli/Command.h"
 #include "cli/ConfigCommand.h"
 #include "cli/Connection.h"
@@ -33,22 +34,28 @@ int main(int argc, char** argv) {
   // Standard output is for what a script reads (--json); diagnostics go beside the errors.
   kestro::SendDiagnosticsTo(stderr);
 
-  CLI::App app{
-      "kestro: set up a speed display sign and probe it.\n"
-      "  kestro --tcp 192.168.2.1 read                     print the sign's configuration\n"
-      "  kestro ports                                      list the serial devices\n"
-      "  kestro --serial /dev/ttyUSB0 set radar range 5    send one radar setting\n"
-      "  kestro --tcp 192.168.2.1 set days mon,tue,sun     send the days of the week\n"
-      "  kestro --tcp 192.168.2.1 clock set now            set the sign's clock\n"
-      "  kestro --tcp 192.168.2.1 test photo               print the photo sensor's reading\n"
-      "  kestro --tcp 192.168.2.1 download --out traffic   copy and delete the sign's CSV files\n"
-      "  kestro report traffic --out traffic/report.html     the traffic report of those files\n"
-      "  kestro verify traffic                             check the copies against their records\n"
-      "  kestro fleet depot.txt download --out traffic     the same on every sign of a list\n"
-      "  kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13   one raw request\n"
-      "  kestro --tcp 192.168.2.1 config save sign.json      save the sign's settings to a file\n"
-      "  kestro --tcp 192.168.2.1 config apply sign.json     apply a file, with backup and "
-      "read-back"};
+  // The commands fill the first column; raw's long payload takes a line of its own.
+  const std::string examples = ExampleLines(
+      {
+          {"kestro --tcp 192.168.2.1 read", "print the sign's configuration"},
+          {"kestro ports", "list the serial devices"},
+          {"kestro --serial /dev/ttyUSB0 set radar range 5", "send one radar setting"},
+          {"kestro --tcp 192.168.2.1 set days mon,tue,sun", "send the days of the week"},
+          {"kestro --tcp 192.168.2.1 clock set now", "set the sign's clock"},
+          {"kestro --tcp 192.168.2.1 test photo", "print the photo sensor's reading"},
+          {"kestro --tcp 192.168.2.1 download --out traffic",
+           "copy and delete the sign's CSV files"},
+          {"kestro report traffic --out traffic/report.html", "the traffic report of those files"},
+          {"kestro verify traffic", "check the copies against their records"},
+          {"kestro fleet depot.txt download --out traffic", "the same on every sign of a list"},
+          {"kestro --tcp 192.168.2.1 raw 09 00 10 52 52 00 00 00 00 --expect 13",
+           "one raw request"},
+          {"kestro --tcp 192.168.2.1 config save sign.json", "save the sign's settings to a file"},
+          {"kestro --tcp 192.168.2.1 config apply sign.json",
+           "apply a file, with backup and read-back"},
+      },
+      48);
+  CLI::App app{"kestro: set up a speed display sign and probe it.\n" + examples};
   PrepareArguments(app);
   ConnectionOptions connection;
   AddConnectionOptions(app, connection);
