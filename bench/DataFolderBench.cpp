@@ -55,7 +55,7 @@ void BM_ReadStretch(benchmark::State& state) {
   DirectoryFiles files(folder.Path());
   FaultPlan faults;
   SignState sign = FreshSignState();
-  SignContext context{files, faults, 0, {}};
+  HandleContext context{files, faults, 0, {}};
   Handle(sign, *ParseCommandPayload(MakeCommandPayload("FLA", Bytes{'/'}, kKindFile)), context);
   const Bytes payload = FileRequest("FR", Name(state.range(0) / 2), true);
   const auto request = *ParseCommandPayload(payload);
@@ -68,7 +68,7 @@ void BM_DeleteFile(benchmark::State& state) {
   DirectoryFiles files(folder.Path());
   FaultPlan faults;
   SignState sign = FreshSignState();
-  SignContext context{files, faults, 0, {}};
+  HandleContext context{files, faults, 0, {}};
   Handle(sign, *ParseCommandPayload(MakeCommandPayload("FLA", Bytes{'/'}, kKindFile)), context);
   std::int64_t next = 0;
   for (auto _ : state) {

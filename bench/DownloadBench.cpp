@@ -203,6 +203,6 @@ int Main(int argc, char** argv) {
 }  // namespace kestro::bench
 
 int main(int argc, char** argv) {
-  kestro::IgnoreSigpipe();
+  kestro::PrepareSockets();
   return kestro::bench::Main(argc, argv);
 }

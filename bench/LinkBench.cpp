@@ -98,7 +98,7 @@ int Main(int scale) {
 }  // namespace kestro::bench
 
 int main(int argc, char** argv) {
-  kestro::IgnoreSigpipe();
+  kestro::PrepareSockets();
   const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   return kestro::bench::Main(scale);
 }

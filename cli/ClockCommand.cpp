@@ -7,8 +7,8 @@
 #include <string>
 
 #include "cli/ExitCodes.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
-#include "cli/Report.h"
 #include "sign/ClockCommands.h"
 
 namespace kestro::cli {

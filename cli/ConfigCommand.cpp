@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "cli/ExitCodes.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
-#include "cli/Report.h"
 #include "cli/SettingsTable.h"
 #include "config/SettingsFileIo.h"
 #include "sign/SettingsApply.h"

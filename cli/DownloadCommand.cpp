@@ -10,9 +10,9 @@
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
 #include "cli/InterruptAsCancel.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
 #include "cli/ProgressLine.h"
-#include "cli/Report.h"
 #include "cli/Terminal.h"
 #include "sign/DownloadRun.h"
 #include "sign/DownloadTexts.h"
@@ -59,7 +59,7 @@ class ProgressPrinter : public DownloadObserver {
 
   void OnMessage(const DownloadMessage& message) override {
     EndLine();
-    if (message.caption == DownloadMessage::Caption::kWaring) {
+    if (message.caption == DownloadMessage::Caption::kWarning) {
       std::cerr << "kestro: " << message.text << "\n";
     } else if (!json_) {
       std::cout << message.text << "\n" << std::flush;

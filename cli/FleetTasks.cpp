@@ -7,7 +7,7 @@
 #include "cli/ClockCommand.h"
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
-#include "cli/Report.h"
+#include "cli/LinkFailure.h"
 #include "link/ReplyFrame.h"
 #include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/ExitCodes.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
-#include "cli/Report.h"
 #include "link/Bytes.h"
 #include "link/CommandFrame.h"
 #include "link/Exchange.h"

@@ -5,8 +5,8 @@
 
 #include "cli/BlockText.h"
 #include "cli/ExitCodes.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
-#include "cli/Report.h"
 #include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
 

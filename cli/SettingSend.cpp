@@ -1,7 +1,7 @@
 #include "cli/SettingSend.h"
 
 #include "cli/ExitCodes.h"
-#include "cli/Report.h"
+#include "cli/LinkFailure.h"
 #include "link/ReplyFrame.h"
 #include "sign/ConfigRead.h"
 #include "sign/SendSetting.h"

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/ExitCodes.h"
+#include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
-#include "cli/Report.h"
 #include "cli/SettingSend.h"
 #include "link/ReplyFrame.h"
 #include "sign/AdvancedCommands.h"

@@ -30,7 +30,7 @@
 
 int main(int argc, char** argv) {
   using namespace kestro::cli;
-  kestro::IgnoreSigpipe();
+  kestro::PrepareSockets();
   // Standard output is for what a script reads (--json); diagnostics go beside the errors.
   kestro::SendDiagnosticsTo(stderr);
 

@@ -13,7 +13,7 @@
 
 namespace kestro {
 
-void IgnoreSigpipe() {
+void PrepareSockets() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 

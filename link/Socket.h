@@ -11,9 +11,9 @@
 
 namespace kestro {
 
-// Every program calls this once at start: RFCOMM sockets raise SIGPIPE on paths MSG_NOSIGNAL
-// does not cover.
-void IgnoreSigpipe();
+// Every program calls this once at start, before its first socket: on Linux it ignores SIGPIPE
+// (RFCOMM sockets raise it on paths MSG_NOSIGNAL does not cover); on Windows it starts Winsock.
+void PrepareSockets();
 
 // Sends all length bytes (looping over partial sends and EINTR). Returns length, or -1 when the
 // socket is invalid, closed or broken.

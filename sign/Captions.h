@@ -1,11 +1,11 @@
 #pragma once
-// The captions of the tool's message boxes after a procedure, exactly as it always wrote them
-// ("Waring" included): "Echo" over a report, "Waring" over a failure. The pages show them as
-// captions; kestro's JSON names them.
+// The captions of the tool's message boxes after a procedure, exactly as it always wrote them:
+// "Echo" over a report, and over a failure the warning caption, spelt "Waring" as the tool
+// always spelt it. The pages show them as captions; kestro's JSON names them.
 
 namespace kestro {
 
 inline constexpr const char* kEchoCaption = "Echo";
-inline constexpr const char* kWaringCaption = "Waring";
+inline constexpr const char* kWarningCaption = "Waring";
 
 }  // namespace kestro

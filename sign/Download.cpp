@@ -105,7 +105,7 @@ bool Run::ReadList() {
     out_.end = DownloadEnd::kListSizeFailed;
     out_.result = result;
     out_.status = result == kLinkOk ? ReplyStatus(reply_) : 0;
-    End(kDownloadErrorText, Caption::kWaring);
+    End(kDownloadErrorText, Caption::kWarning);
     return false;
   }
   const Bytes listName = SignListName();
@@ -124,7 +124,7 @@ bool Run::ReadList() {
     if (result != kLinkOk) {
       out_.end = DownloadEnd::kListReadFailed;
       out_.result = result;
-      End(kDownloadErrorText, Caption::kWaring);
+      End(kDownloadErrorText, Caption::kWarning);
       return false;
     }
     if (ReplyStatus(reply_) != 0) {
@@ -169,7 +169,7 @@ void Run::ReadFailed(const DownloadFile& file, FileOutcome& done, LinkResult res
   out_.end = DownloadEnd::kReadFailed;
   out_.result = result;
   out_.status = done.status;
-  End(kFileReadErrorText, Caption::kWaring);
+  End(kFileReadErrorText, Caption::kWarning);
   End(ReadFailureText(offsetAfter, count, stretches, ShownNameOf(file.signName)), Caption::kEcho);
 }
 
@@ -177,7 +177,7 @@ void Run::LocalFailed(const LocalFileError& error, FileOutcome& done) {
   done.end = FileEnd::kLocalFailed;
   out_.end = DownloadEnd::kLocalFailed;
   out_.localError = error;
-  End(LocalFailureText(error), Caption::kWaring);
+  End(LocalFailureText(error), Caption::kWarning);
 }
 
 void Run::EndCancelled() {
@@ -248,7 +248,7 @@ void Run::DeleteOnSign(const DownloadFile& file, FileOutcome& done) {
   if (result != kLinkOk) {
     done.end = FileEnd::kDeleteFailed;
     done.result = result;
-    Say(kDeleteErrorText + ShownNameOf(file.signName), Caption::kWaring);
+    Say(kDeleteErrorText + ShownNameOf(file.signName), Caption::kWarning);
   } else if (ReplyStatus(reply_) != 0) {
     done.end = FileEnd::kDeleteRefused;
     done.status = ReplyStatus(reply_);
@@ -316,7 +316,7 @@ DownloadOutcome Run::Go() {
   if (!folder) {
     out_.end = DownloadEnd::kFolderFailed;
     out_.localError = error;
-    Say(LocalFailureText(error), Caption::kWaring);
+    Say(LocalFailureText(error), Caption::kWarning);
     return out_;
   }
   Download(*folder);

@@ -79,7 +79,7 @@ enum class DownloadEnd {
 };
 
 struct DownloadMessage {
-  enum class Caption { kEcho, kWaring };
+  enum class Caption { kEcho, kWarning };
   std::string text;
   Caption caption = Caption::kEcho;
   std::string detail;  // said under the text: a partial copy left behind, the record

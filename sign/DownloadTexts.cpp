@@ -52,7 +52,7 @@ std::string DownloadNotesText(const DownloadOutcome& outcome) {
 }
 
 const char* CaptionOf(const DownloadMessage& message) {
-  return message.caption == DownloadMessage::Caption::kEcho ? kEchoCaption : kWaringCaption;
+  return message.caption == DownloadMessage::Caption::kEcho ? kEchoCaption : kWarningCaption;
 }
 
 }  // namespace kestro

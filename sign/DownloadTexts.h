@@ -35,7 +35,7 @@ namespace kestro {
 struct DownloadOutcome;
 struct DownloadMessage;
 
-// The message's caption: kEchoCaption or kWaringCaption (Captions.h).
+// The message's caption: kEchoCaption or kWarningCaption (Captions.h).
 const char* CaptionOf(const DownloadMessage& message);
 
 // What the closing message adds to the Part's words: copies saved under another name, data

@@ -31,7 +31,7 @@ std::optional<SignFile> Listed(const DataFiles& files, const std::string& name) 
   return files.Lookup(name);
 }
 
-Bytes ListSize(const PayloadFields& request, SignContext& context) {
+Bytes ListSize(const PayloadFields& request, HandleContext& context) {
   if (request.data[0] != kListDirectory) return Refusal(kStatusBadData, 4);
   context.listFile = MakeListFile(context.files.List());
   std::array<std::uint8_t, 4> size{};
@@ -39,7 +39,7 @@ Bytes ListSize(const PayloadFields& request, SignContext& context) {
   return MakeReplyFrame(kStatusOk, size);
 }
 
-Bytes Read(const PayloadFields& request, SignContext& context) {
+Bytes Read(const PayloadFields& request, HandleContext& context) {
   const std::string name = NameOf(request);
   const std::uint32_t offset = ReadLe32(request.data.data() + request.dataLength);
   const std::uint32_t count = ReadLe16(request.data.data() + request.dataLength + 4);
@@ -62,7 +62,7 @@ Bytes Read(const PayloadFields& request, SignContext& context) {
   return MakeReplyFrame(kStatusOk, *bytes);
 }
 
-Bytes Delete(const PayloadFields& request, SignContext& context) {
+Bytes Delete(const PayloadFields& request, HandleContext& context) {
   const std::string name = NameOf(request);
   if (!IsPlainSignFileName(name)) return MakeReplyFrame(kStatusBadData);
   if (!Listed(context.files, name)) return MakeReplyFrame(kStatusNoSuchFile);
@@ -85,7 +85,7 @@ Bytes MakeListFile(const std::vector<SignFile>& files) {
   return list;
 }
 
-Bytes HandleFileCommand(const PayloadFields& request, SignContext& context) {
+Bytes HandleFileCommand(const PayloadFields& request, HandleContext& context) {
   if (request.command == "FLA") return ListSize(request, context);
   if (request.command == "FR") return Read(request, context);
   return Delete(request, context);

@@ -58,7 +58,7 @@ Bytes SetClock(SignState& state, std::span<const std::uint8_t> data, SignSeconds
   return StatusOnly(kStatusOk);
 }
 
-Bytes HandleSetting(SignState& state, const PayloadFields& request, SignContext& context) {
+Bytes HandleSetting(SignState& state, const PayloadFields& request, HandleContext& context) {
   const std::string& c = request.command;
   const auto data = request.data;
   auto& w = state.work;
@@ -110,14 +110,14 @@ Bytes HandleSetting(SignState& state, const PayloadFields& request, SignContext&
   return StatusOnly(kStatusOk);
 }
 
-Bytes Dispatch(SignState& state, const PayloadFields& request, SignContext& context) {
+Bytes Dispatch(SignState& state, const PayloadFields& request, HandleContext& context) {
   if (request.kind == kKindFile) return HandleFileCommand(request, context);
   return HandleSetting(state, request, context);
 }
 
 }  // namespace
 
-Bytes Handle(SignState& state, const PayloadFields& request, SignContext& context) {
+Bytes Handle(SignState& state, const PayloadFields& request, HandleContext& context) {
   const SignCommand* command = FindSignCommand(request.command);
   if (!command) return StatusOnly(kStatusUnknownCommand);
   if (request.kind != command->kind || !DataLengthFits(*command, request)) {

@@ -22,19 +22,20 @@ namespace kestro {
 // The longest stretch "FR" serves: its reply (stretch + 3) stays within the CRC's 560 bytes.
 inline constexpr std::uint32_t kMaxStretch = 557;
 
-struct SignContext {
+// What Handle sees beside the sign's state: its data files, the faults, the host's clock.
+struct HandleContext {
   DataFiles& files;
   const FaultPlan& faults;
   SignSeconds hostNow = 0;  // the host's clock, seconds since 1970 (UTC)
   Bytes listFile;           // the list as the last "FLA" made it; "FR" of the list reads this
 };
 
-Bytes Handle(SignState& state, const PayloadFields& request, SignContext& context);
+Bytes Handle(SignState& state, const PayloadFields& request, HandleContext& context);
 
 // The list file for these files: 20-byte entries, 12-byte name 0-padded, u32 LE size, 4 unused.
 Bytes MakeListFile(const std::vector<SignFile>& files);
 
 // The file commands ("FLA", "FR", "FD"); request already checked for kind and data length.
-Bytes HandleFileCommand(const PayloadFields& request, SignContext& context);
+Bytes HandleFileCommand(const PayloadFields& request, HandleContext& context);
 
 }  // namespace kestro

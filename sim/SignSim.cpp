@@ -72,7 +72,7 @@ std::vector<Delivery> SignSim::Receive(std::span<const std::uint8_t> bytes, Sign
     log_.Bytes("rx", command, FrameBytes(frame));
     Bytes reply = MakeReplyFrame(kStatusBadData);
     if (const auto request = ParseCommandPayload(frame.payload)) {
-      SignContext context{files_, faults_, hostNow, std::move(listFile_)};
+      HandleContext context{files_, faults_, hostNow, std::move(listFile_)};
       const SignState before = state_;
       reply = Handle(state_, *request, context);
       listFile_ = std::move(context.listFile);

@@ -44,8 +44,8 @@ bool StartWinsock() {
   return result == 0;
 }
 
-// Windows has no SIGPIPE; a send to a closed peer fails with an error. Sockets start here.
-void IgnoreSigpipe() {
+// Windows has no SIGPIPE (a send to a closed peer fails with an error); Winsock starts here.
+void PrepareSockets() {
   StartWinsock();
 }
 

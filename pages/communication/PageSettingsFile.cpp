@@ -57,8 +57,8 @@ bool PageSettingsFile::ConnectedAndIdle() {
 }
 
 void PageSettingsFile::ShowOutcome(const QString& text, bool good, const QString& detail) {
-  Sheet().Messages().ShowMessage(&page_, text,
-                                 QString::fromLatin1(good ? kEchoCaption : kWaringCaption), detail);
+  Sheet().Messages().ShowMessage(
+      &page_, text, QString::fromLatin1(good ? kEchoCaption : kWarningCaption), detail);
 }
 
 void PageSettingsFile::OnSaveConfig() {

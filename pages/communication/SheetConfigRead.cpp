@@ -36,7 +36,7 @@ void ReadConfigIntoSheet(CMainSheet& sheet, QWidget* owner) {
                                  QString::fromLatin1(kEchoCaption));
   } else {
     sheet.Messages().ShowMessage(
-        owner, QString::fromLatin1(kReadConfigErrorText), QString::fromLatin1(kWaringCaption),
+        owner, QString::fromLatin1(kReadConfigErrorText), QString::fromLatin1(kWarningCaption),
         ReadConfigFailureDetail(outcome, sheet.LinkFailureDetail(outcome.result)));
   }
 }

@@ -58,7 +58,7 @@ class InProcessSign : public RequestSender {
     if (const auto status = refuses ? refuses(seen) : std::nullopt) {
       frame = MakeReplyFrame(*status, Bytes(request.replyLength - kReplyHeaderSize, 0));
     } else {
-      SignContext context{files, faults, 0, listFile};
+      HandleContext context{files, faults, 0, listFile};
       frame = Handle(state, *fields, context);
       listFile = context.listFile;
       if (seen.command == "FLA" && listSize) {

@@ -33,7 +33,7 @@ class SignUnderTest {
     const auto fields = ParseCommandPayload(payload);
     EXPECT_TRUE(fields.has_value());
     if (!fields) return {};
-    SignContext context{files, faults, now, listFile};
+    HandleContext context{files, faults, now, listFile};
     Bytes reply = Handle(state, *fields, context);
     listFile = context.listFile;
     const std::size_t n = reply.size() - 2;

@@ -101,7 +101,7 @@ TEST(WindowsDownloadFolder, AFolderThatIsNotThereIsSaid) {
 
 // A loopback port nobody listens on: bound, then closed.
 std::uint16_t ClosedPort() {
-  IgnoreSigpipe();  // starts Winsock
+  PrepareSockets();  // starts Winsock
   const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -127,7 +127,7 @@ TEST(WindowsSockets, ARefusedConnectionIsSaidAndNotWaitedFor) {
 }
 
 TEST(WindowsSockets, ReadinessWaitsAndNoDelayOnARealConnection) {
-  IgnoreSigpipe();
+  PrepareSockets();
   const SOCKET listener = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -1,4 +1,4 @@
-#include "cli/Report.h"
+#include "cli/LinkFailure.h"
 
 #include <iostream>
 #include <string>
