@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "config/ProfileFile.h"
+#include "link/SafeWrite.h"
 
 namespace kestro {
 
@@ -48,57 +49,9 @@ ProfileContents ReadProfileFile(const std::string& path) {
   return contents;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
-// Replaces the file at path with text: a temporary file beside it, flushed, then renamed over
-// it with the old file's permissions. A link is followed, so the file it leads to is replaced.
 bool ReplaceProfileFile(const std::string& path, std::string_view text) {
-  std::error_code ec;
-  fs::path target = path;
-  if (fs::is_symlink(target, ec)) {
-    target = fs::weakly_canonical(target, ec);
-    if (ec) return false;
-  }
-  struct stat old {};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  int fd = -1;
-  std::string temporary;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary =
-        target.string() + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text);
-  if (ok && existed) ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-  if (ok) ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself on disk, so a crash right after it keeps the new file.
-  const int folder = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
-  return true;
+  FileWriteError error;
+  return WriteFileSafely(path, text, ExistingFile::kReplace, error);
 }
 
 }  // namespace kestro

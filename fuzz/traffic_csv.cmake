@@ -21,5 +21,12 @@ kestro_add_fuzzer(traffic_csv_fuzz
   ${PROJECT_SOURCE_DIR}/report/TrafficValues.cpp
   ${PROJECT_SOURCE_DIR}/config/FactoryFields.cpp
   ${PROJECT_SOURCE_DIR}/config/ValueNames.cpp
+  ${PROJECT_SOURCE_DIR}/config/RecordRead.cpp
+  ${PROJECT_SOURCE_DIR}/config/RecordFormat.cpp
+  ${PROJECT_SOURCE_DIR}/config/Sha256Hex.cpp
+  ${PROJECT_SOURCE_DIR}/config/JsonNesting.cpp
+  ${PROJECT_SOURCE_DIR}/link/LocalNameRules.cpp
+  ${PROJECT_SOURCE_DIR}/link/SystemNameRules.cpp
   ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
+  ${PROJECT_SOURCE_DIR}/link/SafeWrite.cpp
 )

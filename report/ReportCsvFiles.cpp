@@ -1,9 +1,8 @@
 #include "report/ReportCsvFiles.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "link/SafeWrite.h"
 #include "report/StudyTableRows.h"
 
 namespace kestro {
@@ -110,12 +109,12 @@ CsvFilesResult WriteReportCsvFiles(const TrafficReport& report,
   tables.emplace_back("report-peak-hour.csv", PeakHourTable(periods));
   for (const auto& [name, table] : tables) {
     const std::filesystem::path path = folder / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ostringstream out;
     WriteRow(out, table.header);
     for (const auto& row : table.rows) WriteRow(out, row);
-    out.close();
-    if (!out) {
-      result.problem = "cannot write " + path.string() + ": " + std::strerror(errno);
+    FileWriteError error;
+    if (!WriteFileSafely(path, out.str(), ExistingFile::kReplace, error)) {
+      result.problem = "cannot write " + path.string() + ": " + error.reason;
       return result;
     }
     result.written.push_back(path);

@@ -6,7 +6,8 @@
 // report-peak-hour.csv, a row per period ("All", and each period when compared) and hour, bin,
 // day or figure. A table whose figures can rest on too few vehicles ends in a column "Few
 // vehicles" naming the marked cells of the row, so that the figures stay numbers. Their names
-// end in lower-case "csv", so a report of that folder never takes them for data.
+// end in lower-case "csv", so a report of that folder never takes them for data. Each is
+// written safely (WriteFileSafely), replacing an earlier one whole.
 
 #include <filesystem>
 #include <string>

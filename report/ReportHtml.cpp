@@ -1,10 +1,8 @@
 #include "report/ReportHtml.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 
+#include "link/SafeWrite.h"
 #include "report/BarChartSvg.h"
 #include "report/ReportTables.h"
 #include "report/StudyHtml.h"
@@ -179,25 +177,9 @@ std::string ReportHtml(const TrafficReport& report) {
 }
 
 std::string WriteReportHtml(const TrafficReport& report, const std::filesystem::path& file) {
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ReportHtml(report);
-    out.close();
-    if (!out) {
-      const std::string reason = std::strerror(errno);
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return "cannot write " + file.string() + ": " + reason;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return "cannot write " + file.string() + ": " + ec.message();
-  }
-  return {};
+  FileWriteError error;
+  if (WriteFileSafely(file, ReportHtml(report), ExistingFile::kReplace, error)) return {};
+  return "cannot write " + file.string() + ": " + error.reason;
 }
 
 }  // namespace kestro

@@ -13,8 +13,8 @@ namespace kestro {
 
 std::string ReportHtml(const TrafficReport& report);
 
-// Written beside as FILE.tmp, then renamed, so a reader never sees half a page. The reason on
-// failure, empty on success.
+// Written safely (WriteFileSafely: a temporary file beside it, flushed, renamed over it), so a
+// reader never sees half a page. The reason on failure, empty on success.
 std::string WriteReportHtml(const TrafficReport& report, const std::filesystem::path& file);
 
 }  // namespace kestro

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "link/SafeWrite.h"
+
 namespace kestro {
 namespace {
 
@@ -17,23 +19,6 @@ constexpr const char* kPartSuffix = ".part";
 
 std::string Reason(int error) {
   return std::strerror(error);
-}
-
-// Renames without ever replacing: EEXIST when to is taken.
-int RenameNoReplace(int folderFd, const std::string& from, const std::string& to) {
-  if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without RENAME_NOREPLACE: a hard link refuses a taken name just as well.
-  if (::linkat(folderFd, from.c_str(), folderFd, to.c_str(), 0) == 0) {
-    ::unlinkat(folderFd, from.c_str(), 0);
-    return 0;
-  }
-  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
-  // Nor hard links (FAT): look, then rename.
-  struct stat taken {};
-  if (::fstatat(folderFd, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-  if (::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0) return 0;
-  return errno;
 }
 
 // Removes name when it is a regular file (this download's own earlier copy); true when the name
@@ -104,39 +89,11 @@ bool DownloadFolder::Holds(const std::string& name) const {
 
 bool DownloadFolder::SaveNew(const std::string& name, const std::string& content,
                              LocalFileError& error, bool& taken) {
-  taken = false;
-  const std::string temp = name + ".tmp";
-  if (!RemoveRegular(fd_, temp)) {
-    error = {(path_ / temp).string(), "in the way (not a regular file)"};
-    return false;
-  }
-  const int fd = ::openat(fd_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = {(path_ / temp).string(), Reason(errno)};
-    return false;
-  }
-  const auto fail = [&](int failure, const std::string& what) {
-    ::unlinkat(fd_, temp.c_str(), 0);
-    error = {(path_ / what).string(), Reason(failure)};
-    return false;
-  };
-  const int written =
-      WriteAll(fd, reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
-  if (written != 0 || ::fsync(fd) != 0) {
-    const int failure = written != 0 ? written : errno;
-    ::close(fd);
-    return fail(failure, temp);
-  }
-  if (::close(fd) != 0 && errno != EINTR) return fail(errno, temp);
-  if (const int failure = RenameNoReplace(fd_, temp, name); failure != 0) {
-    taken = failure == EEXIST;
-    return fail(failure, name);
-  }
-  if (::fsync(fd_) != 0 && errno != EINVAL) {
-    error = {path_.string(), Reason(errno)};
-    return false;
-  }
-  return true;
+  FileWriteError failure;
+  const bool saved = WriteFileSafely(path_ / name, content, ExistingFile::kKeep, failure);
+  taken = failure.taken;
+  if (!saved) error = {(path_ / name).string(), failure.reason};
+  return saved;
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
@@ -181,10 +138,10 @@ std::optional<std::string> PartFile::Finish(LocalFileError& error) {
   }
   for (int number = 0; number < kMaxNumber; ++number) {
     const std::string name = NumberedName(localName_, number);
-    const int failure = RenameNoReplace(folderFd_, tempName_, name);
-    if (failure == EEXIST) continue;
-    if (failure != 0) {
-      error = {PathOf(tempName_), Reason(failure)};
+    FileWriteError failure;
+    if (!RenameNoReplace(PathOf(tempName_), PathOf(name), failure)) {
+      if (failure.taken) continue;
+      error = {PathOf(tempName_), failure.reason};
       return std::nullopt;
     }
     tempName_ = name;

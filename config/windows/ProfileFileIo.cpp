@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "config/ProfileFile.h"
+#include "link/SafeWrite.h"
 #include "link/windows/WinFiles.h"
 #include "link/windows/WinText.h"
 
@@ -28,20 +29,8 @@ ProfileContents ReadProfileFile(const std::string& path) {
 }
 
 bool ReplaceProfileFile(const std::string& path, std::string_view text) {
-  const std::filesystem::path target = Utf16Of(path);
-  std::string reason;
-  bool taken = true;
-  std::filesystem::path temporary;
-  for (int attempt = 0; taken && attempt < 100; ++attempt) {
-    temporary = Utf16Of(path + "." + std::to_string(::GetCurrentProcessId()) + "-" +
-                        std::to_string(attempt) + ".tmp");
-    if (WriteNewFile(temporary, std::string(text), reason, taken)) {
-      if (RenameFile(temporary, target, true, reason, taken)) return true;
-      ::DeleteFileW(temporary.c_str());
-      return false;
-    }
-  }
-  return false;
+  FileWriteError error;
+  return WriteFileSafely(Utf16Of(path), text, ExistingFile::kReplace, error);
 }
 
 }  // namespace kestro

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "link/SafeWrite.h"
 #include "link/windows/WinFiles.h"
 #include "link/windows/WinText.h"
 
@@ -34,32 +35,14 @@ std::optional<SettingsFile> ReadSettingsFile(const fs::path& path, std::string& 
 
 bool WriteTextFileAtomically(const fs::path& path, const std::string& text, bool replace,
                              std::string& error) {
-  const std::string exists = PathText(path) + " exists (--force replaces it)";
-  std::error_code ec;
-  if (!replace && fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
-    error = exists;
-    return false;
+  FileWriteError failure;
+  if (WriteFileSafely(path, text, replace ? ExistingFile::kReplace : ExistingFile::kKeep,
+                      failure)) {
+    return true;
   }
-  std::string reason;
-  bool taken = true;
-  fs::path temporary;
-  for (int attempt = 0; taken && attempt < 100; ++attempt) {
-    temporary = path;
-    temporary +=
-        L"." + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
-    if (WriteNewFile(temporary, text, reason, taken)) break;
-  }
-  if (taken || !fs::exists(temporary, ec)) {
-    error = "cannot write " + PathText(path) + ": " + reason;
-    return false;
-  }
-  // Without replace the rename takes the name only while it is free: a file made meanwhile stays.
-  if (!RenameFile(temporary, path, replace, reason, taken)) {
-    ::DeleteFileW(temporary.c_str());
-    error = taken ? exists : "cannot write " + PathText(path) + ": " + reason;
-    return false;
-  }
-  return true;
+  error = failure.taken ? PathText(path) + " exists (--force replaces it)"
+                        : "cannot write " + PathText(path) + ": " + failure.reason;
+  return false;
 }
 
 // %LOCALAPPDATA%\kestro\backups: the user's own, kept on this machine.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "link/SafeWrite.h"
 #include "link/windows/WinFiles.h"
 #include "link/windows/WinText.h"
 
@@ -113,24 +114,11 @@ bool DownloadFolder::Holds(const std::string& name) const {
 
 bool DownloadFolder::SaveNew(const std::string& name, const std::string& content,
                              LocalFileError& error, bool& taken) {
-  taken = false;
-  const std::string temp = name + ".tmp";
-  if (!RemoveRegular(Entry(path_, temp))) {
-    error = {PathText(Entry(path_, temp)), "in the way (not a regular file)"};
-    return false;
-  }
-  std::string reason;
-  bool tempTaken = false;
-  if (!WriteNewFile(Entry(path_, temp), content, reason, tempTaken)) {
-    error = {PathText(Entry(path_, temp)), reason};
-    return false;
-  }
-  if (!RenameFile(Entry(path_, temp), Entry(path_, name), false, reason, taken)) {
-    ::DeleteFileW(Entry(path_, temp).c_str());
-    error = {PathText(Entry(path_, name)), reason};
-    return false;
-  }
-  return true;
+  FileWriteError failure;
+  const bool saved = WriteFileSafely(Entry(path_, name), content, ExistingFile::kKeep, failure);
+  taken = failure.taken;
+  if (!saved) error = {PathText(Entry(path_, name)), failure.reason};
+  return saved;
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
@@ -174,14 +162,13 @@ std::optional<std::string> PartFile::Finish(LocalFileError& error) {
   const std::filesystem::path& folder = folder_->Path();
   for (int number = 0; number < kMaxNumber; ++number) {
     const std::string name = NumberedName(localName_, number);
-    std::string reason;
-    bool taken = false;
-    if (RenameFile(Entry(folder, tempName_), Entry(folder, name), false, reason, taken)) {
+    FileWriteError failure;
+    if (RenameNoReplace(Entry(folder, tempName_), Entry(folder, name), failure)) {
       tempName_ = name;
       return name;
     }
-    if (taken) continue;
-    error = {PathOf(tempName_), reason};
+    if (failure.taken) continue;
+    error = {PathOf(tempName_), failure.reason};
     return std::nullopt;
   }
   error = {PathOf(localName_), "no free file name"};
