@@ -1,14 +1,16 @@
-// A download record as kestro verify reads it, any bytes at all: as a .json and as a .sha256.
-// Either refused with one line, or read into files with plain names and well-formed SHA-256s;
-// a .sha256 written back in sha256sum's form reads the same again.
+// A download record as kestro verify and the report read it, any bytes at all: as a .json and as a
+// .sha256. Either refused with one line, or read into files with plain names and well-formed
+// SHA-256s; a .sha256 written back in sha256sum's form reads the same again.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "config/RecordFormat.h"
+#include "config/RecordRead.h"
+#include "config/Sha256Hex.h"
 #include "fuzz/FuzzCheck.h"
-#include "sign/RecordCheck.h"
-#include "sign/Sha256.h"
+#include "link/LocalNameRules.h"
 
 using kestro::fuzz::Check;
 
@@ -32,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string error;
   if (const auto record = ParseRecordJson(text, error)) {
-    CheckFiles(record->files);
+    if (record->files)
+      CheckFiles(*record->files);
+    else
+      Check(OneLine(record->filesProblem));
     for (const std::string& part : record->partial) Check(IsPlainLocalName(part));
+    Check(!record->factory || record->factory->size() == 22);
+    Check(!(record->factory && record->factoryDamaged));
   } else {
     Check(OneLine(error));
   }
@@ -45,15 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckFiles(*listed);
   std::string again;
-  for (const RecordedFile& file : *listed) {
-    std::string name;
-    bool escaped = false;
-    for (const char c : file.localName) {
-      escaped = escaped || c == '\\' || c == '\n';
-      name += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : std::string(1, c);
-    }
-    again += (escaped ? "\\" : "") + file.sha256 + "  " + name + "\n";
-  }
+  for (const RecordedFile& file : *listed) again += Sha256ListLine(file.sha256, file.localName);
   const auto reread = ParseSha256List(again, error);
   Check(reread.has_value() && *reread == *listed);
   return 0;

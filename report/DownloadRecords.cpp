@@ -1,27 +1,18 @@
 #include "report/DownloadRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "config/FactoryBlock.h"
 #include "config/FactoryFields.h"
+#include "config/RecordFormat.h"
+#include "config/RecordRead.h"
 #include "config/ValueNames.h"
 #include "link/Bytes.h"
 
 namespace kestro {
 namespace {
-
-// "kestro-download-20261217T025901Z.json" -> "2026-12-17 02:59:01 UTC"; the name otherwise.
-std::string TimeOfName(const std::string& name) {
-  constexpr std::size_t kAt = sizeof("kestro-download-") - 1;
-  if (name.size() < kAt + 16 || name[kAt + 8] != 'T' || name[kAt + 15] != 'Z') return {};
-  const std::string stamp = name.substr(kAt, 16);
-  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
-         stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
-}
 
 // "Led Panel, Two Color, Max Range 99 (Max 99), Radar Type 2 ...": each field as the system
 // names it.
@@ -39,22 +30,6 @@ std::string SignText(const FactoryBlock& block) {
   return text;
 }
 
-void ReadFactory(const nlohmann::json& factory, DownloadRecordNote& note) {
-  if (factory.is_null()) return;
-  const auto hex = factory.is_object() ? factory.find("hex") : factory.end();
-  Bytes bytes;
-  if (hex == factory.end() || !hex->is_string() ||
-      !ParseHex(hex->get_ref<const std::string&>(), bytes) ||
-      bytes.size() != static_cast<std::size_t>(FactoryBlock::kSize)) {
-    note.problem = "its factory block is not 22 bytes in hex";
-    return;
-  }
-  FactoryBlock block;
-  std::copy(bytes.begin(), bytes.end(), block.bytes.begin());
-  note.sign = SignText(block);
-  note.factoryHex = ToHex(bytes);
-}
-
 }  // namespace
 
 std::string ClockDifferenceText(double seconds) {
@@ -69,35 +44,37 @@ std::string ClockDifferenceText(double seconds) {
 DownloadRecordNote ReadDownloadRecordText(const std::string& name, std::string_view text) {
   DownloadRecordNote note;
   note.file = name;
-  note.time = TimeOfName(name);
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (!json.is_object()) {
-    note.problem = "not a JSON object";
+  note.time = RecordTimeText(name);
+  std::string error;
+  const std::optional<RecordContents> record = ParseRecordJson(text, error);
+  if (!record) {
+    note.problem = error;
     return note;
   }
-  if (const auto factory = json.find("factory"); factory != json.end()) ReadFactory(*factory, note);
-  if (const auto clock = json.find("clockDifferenceSeconds");
-      clock != json.end() && clock->is_number()) {
-    note.clockDifferenceSeconds = clock->get<double>();
+  if (record->factory) {
+    FactoryBlock block;
+    std::copy(record->factory->begin(), record->factory->end(), block.bytes.begin());
+    note.sign = SignText(block);
+    note.factoryHex = ToHex(*record->factory);
+  } else if (record->factoryDamaged) {
+    note.problem = "its factory block is not 22 bytes in hex";
   }
+  note.clockDifferenceSeconds = record->clockDifferenceSeconds;
   return note;
 }
 
 DownloadRecordNote ReadDownloadRecord(const std::filesystem::path& path) {
-  std::error_code ec;
   const std::string name = path.filename().string();
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (ec || size > kMaxRecordBytes || !in) {
+  std::string reason;
+  const std::optional<std::string> text = ReadRecordFile(path, reason);
+  if (!text) {
     DownloadRecordNote note;
     note.file = name;
-    note.time = TimeOfName(name);
-    note.problem = ec || !in ? "cannot be read" : "larger than a record";
+    note.time = RecordTimeText(name);
+    note.problem = reason;
     return note;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReadDownloadRecordText(name, text.str());
+  return ReadDownloadRecordText(name, *text);
 }
 
 }  // namespace kestro

@@ -3,7 +3,8 @@
 // (its factory block) and how far its clock was from the computer's. A record is read for these
 // two keys alone, "factory" (the decoded block, of which its "hex" is taken) and
 // "clockDifferenceSeconds"; either may be missing or null, and a record that cannot be read
-// says so instead of stopping the report.
+// says so instead of stopping the report. The record is read by config/RecordRead, as kestro
+// verify reads it.
 
 #include <filesystem>
 #include <optional>
@@ -11,9 +12,6 @@
 #include <string_view>
 
 namespace kestro {
-
-// Records are small; anything larger is not one.
-inline constexpr std::uintmax_t kMaxRecordBytes = 1 << 20;
 
 struct DownloadRecordNote {
   std::string file;                       // the record's name

@@ -4,6 +4,8 @@
 #include <set>
 #include <system_error>
 
+#include "config/RecordFormat.h"
+
 namespace kestro {
 namespace {
 
@@ -11,16 +13,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kDataSuffix = "CSV";
 constexpr std::string_view kPartSuffix = ".part";
-constexpr std::string_view kRecordPrefix = "kestro-download-";
-constexpr std::string_view kRecordSuffix = ".json";
-constexpr std::string_view kDigestSuffix = ".sha256";
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-bool IsRecordCompanion(const std::string& name) {
-  return name.starts_with(kRecordPrefix) && EndsWith(name, kDigestSuffix);
 }
 
 bool IsDataFileName(const std::string& name) {
@@ -43,7 +38,7 @@ std::vector<fs::path> FilesIn(const fs::path& folder, bool (*passes)(const std::
 }  // namespace
 
 bool IsDownloadRecordName(const std::string& name) {
-  return name.starts_with(kRecordPrefix) && EndsWith(name, kRecordSuffix);
+  return IsRecordJsonName(name);
 }
 
 InputsResult FindReportInputs(const std::vector<fs::path>& paths) {
@@ -63,7 +58,7 @@ InputsResult FindReportInputs(const std::vector<fs::path>& paths) {
     } else if (EndsWith(name, kPartSuffix)) {
       result.refusal = path.string() + " is a download that did not finish (.part), not data";
       return result;
-    } else if (IsDownloadRecordName(name) || IsRecordCompanion(name)) {
+    } else if (IsDownloadRecordName(name) || IsRecordSha256Name(name)) {
       result.refusal = path.string() + " is a download's record, not data";
       return result;
     } else {

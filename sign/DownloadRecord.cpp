@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/FactoryJson.h"
+#include "config/RecordFormat.h"
 #include "kestro/Version.h"
 #include "link/Bytes.h"
 #include "sign/FileList.h"
@@ -49,9 +50,9 @@ Json FilesJson(const DownloadOutcome& outcome) {
     const FileOutcome& done = outcome.outcomes[i];
     if (!IsCopied(done.end)) continue;
     Json file = NameOnSign(outcome.files[i].signName);
-    file["localName"] = done.savedAs;
-    file["size"] = outcome.files[i].size;
-    file["sha256"] = done.sha256;
+    file[kRecordLocalNameKey] = done.savedAs;
+    file[kRecordSizeKey] = outcome.files[i].size;
+    file[kRecordSha256Key] = done.sha256;
     file["deletedOnSign"] = done.end == FileEnd::kDeleted;
     file["delete"] = DeleteText(done);
     files.push_back(file);
@@ -65,8 +66,8 @@ Json PartialJson(const DownloadOutcome& outcome) {
     const FileOutcome& done = outcome.outcomes[i];
     if (!LeftPartial(done)) continue;
     Json file = NameOnSign(outcome.files[i].signName);
-    file["localName"] = done.savedAs;
-    file["size"] = outcome.files[i].size;
+    file[kRecordLocalNameKey] = done.savedAs;
+    file[kRecordSizeKey] = outcome.files[i].size;
     file["bytesWritten"] = done.bytesWritten;
     partial.push_back(file);
   }
@@ -86,7 +87,7 @@ Json SkippedJson(const DownloadOutcome& outcome) {
 }
 
 void AddIdentity(Json& json, const SignIdentity& identity) {
-  json["factory"] = identity.factory ? FactoryJson(*identity.factory) : Json(nullptr);
+  json[kRecordFactoryKey] = identity.factory ? FactoryJson(*identity.factory) : Json(nullptr);
   json["factoryNotRead"] =
       identity.factory ? Json(nullptr) : Json(ReadFailureReason(identity.factoryFailure));
   const SystemTime at = identity.clockReadAt;
@@ -94,11 +95,11 @@ void AddIdentity(Json& json, const SignIdentity& identity) {
     json["signClock"] = ClockTimeText(*identity.signClock);
     json["signClockNotRead"] = nullptr;
     const auto difference = ClockDifferenceSeconds(*identity.signClock, at);
-    json["clockDifferenceSeconds"] = difference ? Json(*difference) : Json(nullptr);
+    json[kRecordClockKey] = difference ? Json(*difference) : Json(nullptr);
   } else {
     json["signClock"] = nullptr;
     json["signClockNotRead"] = ReadFailureReason(identity.clockFailure);
-    json["clockDifferenceSeconds"] = nullptr;
+    json[kRecordClockKey] = nullptr;
   }
   json["computerClockUtc"] = UtcText(at);
   json["computerClockLocal"] = LocalText(at);
@@ -141,14 +142,7 @@ std::string RecordSha256Text(const DownloadOutcome& outcome) {
   std::string text;
   for (const FileOutcome& done : outcome.outcomes) {
     if (!IsCopied(done.end)) continue;
-    // sha256sum's own escape for a name with a backslash or a line end.
-    std::string name;
-    bool escaped = false;
-    for (const char c : done.savedAs) {
-      if (c == '\\' || c == '\n') escaped = true;
-      name += c == '\\' ? "\\\\" : c == '\n' ? "\\n" : std::string(1, c);
-    }
-    text += (escaped ? "\\" : "") + done.sha256 + "  " + name + "\n";
+    text += Sha256ListLine(done.sha256, done.savedAs);
   }
   return text;
 }
@@ -171,8 +165,8 @@ Json RecordJson(const DownloadOutcome& outcome, const DownloadOptions& options) 
     json["error"] = {{"path", outcome.localError->path}, {"reason", outcome.localError->reason}};
   }
   AddIdentity(json, outcome.identity);
-  json["files"] = FilesJson(outcome);
-  json["partial"] = PartialJson(outcome);
+  json[kRecordFilesKey] = FilesJson(outcome);
+  json[kRecordPartialKey] = PartialJson(outcome);
   json["skipped"] = SkippedJson(outcome);
   json["listCut"] = outcome.listCut;
   return json;
@@ -187,7 +181,7 @@ RecordFiles WriteRecord(DownloadFolder& folder, const DownloadOutcome& outcome,
     RecordFiles files{base + kRecordSha256Extension, base + kRecordJsonExtension, std::nullopt};
     if (folder.Holds(files.sha256Name) || folder.Holds(files.jsonName)) continue;
     Json json = RecordJson(outcome, options);
-    json["sha256File"] = files.sha256Name;
+    json[kRecordSha256FileKey] = files.sha256Name;
     LocalFileError error;
     bool taken = false;
     if (!folder.SaveNew(files.sha256Name, sums, error, taken)) {

@@ -12,19 +12,16 @@
 //                                              and delete, the names skipped and why
 //
 // A second run in the same second takes the next free stem (...091500Z-1). The keys of the
-// .json are the README's; scripts read them.
+// .json are the README's; scripts read them. The names, keys and limits are config/RecordFormat's.
 
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "config/RecordFormat.h"
 #include "link/LinkOpener.h"
 #include "sign/Download.h"
 
 namespace kestro {
-
-inline constexpr const char* kRecordPrefix = "kestro-download-";
-inline constexpr const char* kRecordSha256Extension = ".sha256";
-inline constexpr const char* kRecordJsonExtension = ".json";
 
 // "kestro-download-20261217T091500Z".
 std::string RecordStem(SystemTime started);

@@ -1,98 +1,17 @@
 #include "sign/RecordCheck.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
-#include "config/JsonNesting.h"
-#include "sign/DownloadRecord.h"
+#include "config/RecordFormat.h"
+#include "link/LocalNameRules.h"
 #include "sign/Sha256.h"
 
 namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
-using ParsedJson = nlohmann::json;
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return text;
-}
-
-// A file entry of the .json: a plain local name, a size and a SHA-256.
-bool FileOfJson(const ParsedJson& entry, RecordedFile& file) {
-  if (!entry.is_object()) return false;
-  const auto name = entry.find("localName");
-  const auto size = entry.find("size");
-  const auto sha = entry.find("sha256");
-  if (name == entry.end() || !name->is_string() || size == entry.end() ||
-      !size->is_number_unsigned() || sha == entry.end() || !sha->is_string()) {
-    return false;
-  }
-  file.localName = name->get<std::string>();
-  file.size = size->get<std::uint64_t>();
-  file.sha256 = Lower(sha->get<std::string>());
-  return IsPlainLocalName(file.localName) && IsSha256Hex(file.sha256);
-}
-
-bool StringOf(const ParsedJson& json, const char* key, std::string& out) {
-  const auto it = json.find(key);
-  if (it == json.end() || !it->is_string()) return false;
-  out = it->get<std::string>();
-  return true;
-}
-
-// One line of a .sha256: "<hex>  <name>" or "<hex> *<name>", with sha256sum's escape.
-bool Sha256Line(std::string_view line, RecordedFile& file) {
-  const bool escaped = !line.empty() && line[0] == '\\';
-  if (escaped) line.remove_prefix(1);
-  if (line.size() < kSha256HexSize + 3 || line[kSha256HexSize] != ' ' ||
-      (line[kSha256HexSize + 1] != ' ' && line[kSha256HexSize + 1] != '*')) {
-    return false;
-  }
-  file.sha256 = Lower(std::string(line.substr(0, kSha256HexSize)));
-  file.localName.clear();
-  const std::string_view name = line.substr(kSha256HexSize + 2);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    if (!escaped || name[i] != '\\') {
-      file.localName += name[i];
-    } else if (i + 1 < name.size() && (name[i + 1] == '\\' || name[i + 1] == 'n')) {
-      file.localName += name[++i] == 'n' ? '\n' : '\\';
-    } else {
-      return false;
-    }
-  }
-  return IsSha256Hex(file.sha256) && IsPlainLocalName(file.localName);
-}
-
-std::optional<std::string> ReadRecordFile(const fs::path& path, std::string& reason) {
-  std::error_code ec;
-  if (fs::symlink_status(path, ec).type() != fs::file_type::regular) {
-    reason = "not a regular file";
-    return std::nullopt;
-  }
-  const std::uintmax_t size = fs::file_size(path, ec);
-  if (ec) {
-    reason = "cannot be read";
-    return std::nullopt;
-  }
-  if (size > kMaxRecordSize) {
-    reason = "larger than a record";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in && !in.eof()) {
-    reason = "cannot be read";
-    return std::nullopt;
-  }
-  return text;
-}
 
 class Checker {
  public:
@@ -161,12 +80,12 @@ void Checker::CheckJson(const std::string& name) {
   const std::optional<std::string> text = Read(name);
   if (!text) return;
   std::string error;
-  const std::optional<ParsedRecord> record = ParseRecordJson(*text, error);
-  if (!record) {
-    Problem(RecordProblemKind::kDamagedRecord, name, name, error);
+  const std::optional<RecordContents> record = ParseRecordJson(*text, error);
+  if (!record || !record->files) {
+    Problem(RecordProblemKind::kDamagedRecord, name, name, record ? record->filesProblem : error);
     return;
   }
-  for (const RecordedFile& file : record->files) CheckFile(file, name);
+  for (const RecordedFile& file : *record->files) CheckFile(file, name);
   for (const std::string& part : record->partial) {
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(folder_ / part, ec).type();
@@ -183,7 +102,7 @@ void Checker::CheckJson(const std::string& name) {
   const auto listed = ParseSha256List(*sumsText, error);
   std::set<std::pair<std::string, std::string>> a;
   std::set<std::pair<std::string, std::string>> b;
-  for (const RecordedFile& f : record->files) a.insert({f.localName, f.sha256});
+  for (const RecordedFile& f : *record->files) a.insert({f.localName, f.sha256});
   if (listed) {
     for (const RecordedFile& f : *listed) b.insert({f.localName, f.sha256});
   }
@@ -214,11 +133,10 @@ FolderCheck Checker::Run() {
   std::sort(names.begin(), names.end());
   const std::set<std::string> all(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (!name.starts_with(kRecordPrefix)) continue;
-    if (name.ends_with(kRecordJsonExtension)) {
+    if (IsRecordJsonName(name)) {
       out_.records.push_back(name);
       CheckJson(name);
-    } else if (name.ends_with(kRecordSha256Extension)) {
+    } else if (IsRecordSha256Name(name)) {
       const std::string stem =
           name.substr(0, name.size() - std::string_view(kRecordSha256Extension).size());
       if (all.contains(stem + kRecordJsonExtension)) continue;  // read with its .json
@@ -230,70 +148,6 @@ FolderCheck Checker::Run() {
 }
 
 }  // namespace
-
-bool IsPlainLocalName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
-
-std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& error) {
-  if (text.size() > kMaxRecordSize) {
-    error = "larger than a record";
-    return std::nullopt;
-  }
-  if (JsonNestingDepth(text) > kMaxRecordDepth) {
-    error = "nested deeper than a record";
-    return std::nullopt;
-  }
-  const ParsedJson json = ParsedJson::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = "not JSON: no download record";
-    return std::nullopt;
-  }
-  const auto files = json.find("files");
-  if (files == json.end() || !files->is_array()) {
-    error = "no \"files\" list: no download record";
-    return std::nullopt;
-  }
-  ParsedRecord record;
-  for (const ParsedJson& entry : *files) {
-    RecordedFile file;
-    if (!FileOfJson(entry, file)) {
-      error = "a file without a plain \"localName\", a \"size\" or a \"sha256\"";
-      return std::nullopt;
-    }
-    record.files.push_back(file);
-  }
-  if (const auto partial = json.find("partial"); partial != json.end() && partial->is_array()) {
-    for (const ParsedJson& entry : *partial) {
-      std::string name;
-      if (entry.is_object() && StringOf(entry, "localName", name) && IsPlainLocalName(name)) {
-        record.partial.push_back(name);
-      }
-    }
-  }
-  StringOf(json, "sha256File", record.sha256File);
-  return record;
-}
-
-std::optional<std::vector<RecordedFile>> ParseSha256List(std::string_view text,
-                                                         std::string& error) {
-  std::vector<RecordedFile> files;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    RecordedFile file;
-    if (!Sha256Line(line, file)) {
-      error = "line " + std::to_string(lineNumber) + " is no SHA-256 and plain file name";
-      return std::nullopt;
-    }
-    files.push_back(file);
-  }
-  return files;
-}
 
 bool FolderCheck::Holds() const {
   if (records.empty()) return false;

@@ -2,43 +2,17 @@
 // Checking a folder against the download records it holds (kestro verify): every file a record
 // lists is there, of its size, with its SHA-256; a partial copy a record names is gone.
 //
-// A record is read as outside bytes: its .json may be any text at all. Only plain names (no
-// separator, not "." or "..") are looked up, and only in the folder itself.
+// The records are read by config/RecordRead (outside bytes: any text at all); only the plain
+// names it takes are looked up, and only in the folder itself.
 
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "config/RecordRead.h"
+
 namespace kestro {
-
-// A record larger than this is no record of ours.
-inline constexpr std::size_t kMaxRecordSize = 16 * 1024 * 1024;
-inline constexpr int kMaxRecordDepth = 8;
-
-struct RecordedFile {
-  std::string localName;
-  std::optional<std::uint64_t> size;  // none from a .sha256 alone
-  std::string sha256;
-  bool operator==(const RecordedFile&) const = default;
-};
-
-struct ParsedRecord {
-  std::vector<RecordedFile> files;
-  std::vector<std::string> partial;  // the partial copies the run left behind
-  std::string sha256File;            // the .sha256 beside it, as the record names it
-};
-
-// The .json of a record; none, with error set to one line, when it is not one.
-std::optional<ParsedRecord> ParseRecordJson(std::string_view text, std::string& error);
-
-// The lines of a .sha256 (coreutils' format, with its escape for a backslash or a line end).
-std::optional<std::vector<RecordedFile>> ParseSha256List(std::string_view text, std::string& error);
-
-// No separator, not empty, not "." or "..": a name that stays in the folder.
-bool IsPlainLocalName(std::string_view name);
 
 enum class RecordProblemKind {
   kMissing,        // a listed file is not there

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "config/Sha256Hex.h"
+
 struct evp_md_ctx_st;
 
 namespace kestro {
-
-inline constexpr std::size_t kSha256HexSize = 64;
 
 class Sha256 {
  public:
@@ -32,8 +32,5 @@ class Sha256 {
 // The SHA-256 of a whole file, read once in large pieces; none, with reason set, when it cannot
 // be read.
 std::optional<std::string> FileSha256(const std::filesystem::path& path, std::string& reason);
-
-// 64 lower-case hex digits.
-bool IsSha256Hex(const std::string& text);
 
 }  // namespace kestro

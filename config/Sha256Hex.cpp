@@ -1,4 +1,4 @@
-#include "sign/Sha256.h"
+#include "config/Sha256Hex.h"
 
 namespace kestro {
 
