@@ -123,21 +123,39 @@ const ApplyStep& ApplyStepOf(SettingGroup group) {
   return kSteps[static_cast<std::size_t>(group)];
 }
 
-ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
-                          const ApplyOptions& options, ApplyObserver& observer) {
-  ApplyResult result;
+ApplyPlan PlanApply(RequestSender& sender, const SettingsFile& file, const ApplyOptions& options) {
+  ApplyPlan plan;
+  ApplyResult& result = plan.result;
   const SnapshotRead read = ReadSignSnapshot(sender);
   result.readResult = read.result;
   if (read.result != kLinkOk) {
     result.ending = ApplyEnding::ReadFailed;
-    return result;
+    return plan;
   }
+  plan.snapshot = read.snapshot;
   result.kindDifferences = SignKindDifferences(read.snapshot.factory, file.factory);
   if (!result.kindDifferences.empty() && !options.force) {
     result.ending = ApplyEnding::WrongKind;
-    return result;
+    return plan;
   }
   result.before = CompareSettings(read.snapshot.Settings(), file.settings, options.groups);
+  result.planned = DifferingGroups(result.before);
+  if (result.planned.empty()) {
+    result.ending = ApplyEnding::Matched;
+    return plan;
+  }
+  plan.ready = true;
+  return plan;
+}
+
+ApplyResult ApplyPlanned(RequestSender& sender, const SettingsFile& file, const ApplyPlan& plan,
+                         const ApplyOptions& options, ApplyObserver& observer) {
+  ApplyResult result = plan.result;
+  if (!plan.ready) return result;
+  // Only the chosen groups of the plan's comparison: the sign is not read or compared again.
+  std::erase_if(result.before, [&](const SettingDifference& difference) {
+    return !options.groups.Has(difference.group);
+  });
   result.planned = DifferingGroups(result.before);
   if (result.planned.empty()) {
     result.ending = ApplyEnding::Matched;
@@ -147,7 +165,7 @@ ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
     result.ending = ApplyEnding::DryRun;
     return result;
   }
-  const SettingsFile backup = SettingsFileOf(read.snapshot, options.link, options.now);
+  const SettingsFile backup = SettingsFileOf(plan.snapshot, options.link, options.now);
   result.backup = WriteBackup(options.backupFolder, backup, result.backupError);
   if (!result.backup) {
     result.ending = ApplyEnding::BackupFailed;
@@ -160,6 +178,11 @@ ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
   result.after = back.after;
   result.ending = back.allTaken ? ApplyEnding::Applied : ApplyEnding::NotTaken;
   return result;
+}
+
+ApplyResult ApplySettings(RequestSender& sender, const SettingsFile& file,
+                          const ApplyOptions& options, ApplyObserver& observer) {
+  return ApplyPlanned(sender, file, PlanApply(sender, file, options), options, observer);
 }
 
 DiffResult DiffWithSign(RequestSender& sender, const SettingsFile& file) {

@@ -117,6 +117,22 @@ struct ReadBackResult {
 ReadBackResult ReadBackGroups(RequestSender& sender, const SignSettings& wanted,
                               SettingGroupSet groups, std::vector<GroupOutcome>& outcomes);
 
+// ApplySettings in two halves, for a front end that shows the comparison and lets the user
+// choose among the groups before anything is sent (the page's preview): one read, one
+// comparison, and the choice applied to that comparison.
+struct ApplyPlan {
+  ApplyResult result;     // steps 1-3: its ending (ReadFailed, WrongKind or Matched) when it
+                          // ended there, not ready; before and planned when ready
+  SignSnapshot snapshot;  // the sign as read: what the backup holds
+  bool ready = false;     // there is something to send
+};
+// Steps 1-3 over options.groups (force counts; dryRun does not).
+ApplyPlan PlanApply(RequestSender& sender, const SettingsFile& file, const ApplyOptions& options);
+// Steps 4-7 for the plan's groups that options.groups holds; the plan's result when it was not
+// ready.
+ApplyResult ApplyPlanned(RequestSender& sender, const SettingsFile& file, const ApplyPlan& plan,
+                         const ApplyOptions& options, ApplyObserver& observer);
+
 // The result for scripts and the fleet: {"ending": "applied", "backup": ..., "groups": [...],
 // "notTaken": [...]}.
 nlohmann::ordered_json ApplyResultJson(const ApplyResult& result);

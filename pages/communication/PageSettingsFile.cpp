@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "config/SettingsFileIo.h"
-#include "config/SignKind.h"
 #include "link/LinkResult.h"
 #include "pages/communication/ApplyPreview.h"
 #include "pages/communication/SettingsFileTexts.h"
@@ -102,26 +101,28 @@ void PageSettingsFile::OnApplyConfig() {
     return;
   }
   SheetSender sender(Sheet());
-  const SnapshotRead read = ReadSignSnapshot(sender);
-  if (read.result != kLinkOk) {
-    ShowOutcome(QString::fromLatin1(kReadSignErrorText), false,
-                Text(LinkErrorText(read.result)) + QStringLiteral(": ") +
-                    Sheet().LinkFailureDetail(read.result));
-    return;
+  // One read and one comparison: the preview shows the plan, and the chosen groups of that plan
+  // are sent.
+  const ApplyPlan plan = PlanApply(sender, *file, ApplyOptions{});
+  switch (plan.ready ? ApplyEnding::DryRun : plan.result.ending) {
+    case ApplyEnding::ReadFailed:
+      ShowOutcome(QString::fromLatin1(kReadSignErrorText), false,
+                  Text(LinkErrorText(plan.result.readResult)) + QStringLiteral(": ") +
+                      Sheet().LinkFailureDetail(plan.result.readResult));
+      return;
+    case ApplyEnding::WrongKind: {
+      QStringList lines;
+      for (const std::string& line : plan.result.kindDifferences) lines << Text(line);
+      ShowOutcome(QString::fromLatin1(kOtherKindText), false, lines.join(QLatin1Char('\n')));
+      return;
+    }
+    case ApplyEnding::Matched:
+      ShowOutcome(QString::fromLatin1(kAlreadyMatchesText), true);
+      return;
+    default:
+      break;
   }
-  const auto kinds = SignKindDifferences(read.snapshot.factory, file->factory);
-  if (!kinds.empty()) {
-    QStringList lines;
-    for (const std::string& line : kinds) lines << Text(line);
-    ShowOutcome(QString::fromLatin1(kOtherKindText), false, lines.join(QLatin1Char('\n')));
-    return;
-  }
-  const auto differences = CompareSettings(read.snapshot.Settings(), file->settings);
-  if (differences.empty()) {
-    ShowOutcome(QString::fromLatin1(kAlreadyMatchesText), true);
-    return;
-  }
-  const auto chosen = ApplyPreview::Ask(differences, &page_);
+  const auto chosen = ApplyPreview::Ask(plan.result.before, &page_);
   if (!chosen || chosen->Empty()) return;
   const auto folder = BackupFolder();
   if (!folder) {
@@ -134,7 +135,7 @@ void PageSettingsFile::OnApplyConfig() {
   options.link = linkText_();
   options.now = std::time(nullptr);
   ApplyObserver quiet;
-  const ApplyResult result = ApplySettings(sender, *file, options, quiet);
+  const ApplyResult result = ApplyPlanned(sender, *file, plan, options, quiet);
   switch (result.ending) {
     case ApplyEnding::Applied:
     case ApplyEnding::Matched:

@@ -139,8 +139,7 @@ TEST_F(SettingsFilePage, ApplySendsOnlyTheGroupsLeftCheckedInThePreview) {
   EXPECT_EQ(rows, 3);
   const std::vector<std::string> all = Commands();
   EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
-            (std::vector<std::string>{"RF", "RW", "RR", "RF", "RW", "RR", "WBS", "WrR", "RF", "RW",
-                                      "RR"}));
+            (std::vector<std::string>{"RF", "RW", "RR", "WBS", "WrR", "RF", "RW", "RR"}));
   ASSERT_EQ(messages_.messages.size(), 1u);
   const ShownMessage& shown = messages_.messages[0];
   EXPECT_EQ(shown.text, QStringLiteral("Every setting applied took; the sign was read back"));
@@ -156,14 +155,26 @@ TEST_F(SettingsFilePage, ApplySendsOnlyTheGroupsLeftCheckedInThePreview) {
 
 TEST_F(SettingsFilePage, AFileThatCannotBeAppliedIsNamedAndNothingIsSent) {
   ASSERT_NO_FATAL_FAILURE(ConnectToSim());
-  folder_.Write("bad.json", R"({"format": "kestro-settings", "version": 2})");
-  messages_.openAnswer = QString::fromStdString((folder_ / "bad.json").string());
-  Button("applyConfig")->click();
-  ASSERT_EQ(messages_.messages.size(), 1u);
-  EXPECT_EQ(messages_.messages[0].text, QStringLiteral("This settings file cannot be applied"));
-  EXPECT_EQ(messages_.messages[0].detail,
-            QString::fromStdString((folder_ / "bad.json").string()) +
-                QStringLiteral(": version: 2 is not a version this tool reads (1)"));
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {R"({"format": "kestro-settings", "version": 2})",
+       ": version: 2 is not a version this tool reads (1)"},
+      // A number no double holds: refused like any malformed file, never a crash.
+      {R"({"format": "kestro-settings", "version": 1e400})", ": not JSON (a number out of range)"},
+  };
+  for (const auto& c : cases) {
+    messages_.messages.clear();
+    folder_.Write("bad.json", c.text);
+    messages_.openAnswer = QString::fromStdString((folder_ / "bad.json").string());
+    Button("applyConfig")->click();
+    ASSERT_EQ(messages_.messages.size(), 1u) << c.text;
+    EXPECT_EQ(messages_.messages[0].text, QStringLiteral("This settings file cannot be applied"));
+    EXPECT_EQ(
+        messages_.messages[0].detail,
+        QString::fromStdString((folder_ / "bad.json").string()) + QString::fromLatin1(c.error));
+  }
   EXPECT_TRUE(Commands().empty());
 }
 
