@@ -181,6 +181,7 @@ TEST(KestroReport, ASplitDateGivesWhatTheSameRowsCutInTwoGiveCompared) {
   EXPECT_TRUE(Holds(text.out, "Before: 101 vehicles, 2026-11-01 to 2026-11-02 (2 days)"))
       << text.out;
   EXPECT_TRUE(Holds(text.out, "* from fewer than 30 vehicles")) << text.out;
+}
 
 // Bytes of the data file reach the terminal escaped: a direction that would retitle or recolour
 // the terminal, and an unread line holding them, show as \xNN.
