@@ -20,5 +20,6 @@ kestro_add_fuzzer(sim_frame_finder_fuzz
   ${PROJECT_SOURCE_DIR}/link/ReplyFrame.cpp
   ${PROJECT_SOURCE_DIR}/link/Crc16.cpp
   ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
+  ${PROJECT_SOURCE_DIR}/link/SafeWrite.cpp
 )
 target_link_libraries(sim_frame_finder_fuzz PRIVATE nlohmann_json::nlohmann_json)

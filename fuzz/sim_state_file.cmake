@@ -7,5 +7,6 @@ kestro_add_fuzzer(sim_state_file_fuzz
   ${PROJECT_SOURCE_DIR}/sim/SignClock.cpp
   ${PROJECT_SOURCE_DIR}/link/Bytes.cpp
   ${PROJECT_SOURCE_DIR}/config/JsonNesting.cpp
+  ${PROJECT_SOURCE_DIR}/link/SafeWrite.cpp
 )
 target_link_libraries(sim_state_file_fuzz PRIVATE nlohmann_json::nlohmann_json)

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
+
+#include "link/SafeWrite.h"
 
 namespace kestro {
 
@@ -23,21 +24,9 @@ bool WriteReplacing(const fs::path& path, const std::string& text, std::string& 
     error = "cannot create " + path.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const fs::path temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
-    fs::remove(temporary, ec);
+  FileWriteError failure;
+  if (!WriteFileSafely(path, text, ExistingFile::kReplace, failure)) {
+    error = "cannot write " + path.string() + ": " + failure.reason;
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/JsonNesting.h"
+#include "link/SafeWrite.h"
 
 namespace kestro {
 namespace {
@@ -143,20 +144,9 @@ std::string SignStateText(const SignState& state) {
 
 bool SaveSignState(const fs::path& folder, const SignState& state, std::string& error) {
   const auto path = folder / kStateFileName;
-  const auto temporary = folder / (std::string(kStateFileName) + ".new");
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << SignStateText(state);
-    out.close();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
+  FileWriteError failure;
+  if (!WriteFileSafely(path, SignStateText(state), ExistingFile::kReplace, failure)) {
+    error = "cannot write " + path.string() + ": " + failure.reason;
     return false;
   }
   return true;
