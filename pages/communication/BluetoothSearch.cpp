@@ -5,6 +5,7 @@
 
 #include "bluetooth/BluetoothLists.h"
 #include "pages/common/Sentence.h"
+#include "pages/common/TypedChoice.h"
 #include "pages/communication/CBthSelectDialog.h"
 #include "pages/communication/CommunicationTexts.h"
 #include "shell/CMainSheet.h"
@@ -34,7 +35,11 @@ BluetoothSearch::BluetoothSearch(SheetPage& page, BluetoothPlatform& platform,
       platform_(platform),
       chooser_(chooser ? std::move(chooser) : DeviceChooser(ChooseDevicesInDialog)),
       radioList_(radioList),
-      deviceList_(deviceList) {}
+      deviceList_(deviceList) {
+  // Both lists are editable, as the tool's always were; what is typed chooses, never adds.
+  MakeTypedTextChoose(radioList_);
+  MakeTypedTextChoose(deviceList_);
+}
 
 void BluetoothSearch::OnFindLocal() {
   LocalRadioTable.clear();

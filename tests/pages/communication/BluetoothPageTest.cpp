@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -128,6 +129,47 @@ TEST_F(BluetoothPage, TwoRadiosListedInOrderAndTheSecondSearches) {
   ASSERT_EQ(page_->Bluetooth()->RemoteDeviceTable.size(), 1u);
   EXPECT_EQ(page_->Bluetooth()->RemoteDeviceTable[0].radio, kUsbRadio.handle);
   EXPECT_TRUE(messages_.messages.empty());
+}
+
+// The lists are editable: typed text picks a radio or a device found (by any part of its row,
+// in any case) and never becomes a row of its own.
+TEST_F(BluetoothPage, TypedTextChoosesARowAndNeverAddsOne) {
+  bluetooth_->radios = {kPcRadio, kUsbRadio};
+  Answer(std::vector<RemoteDevice>{kSign, {"SIGN-02", 0x00126F0A0002ULL, true, false, false}});
+  Open();
+  Click(kFindLocal);
+  Click(kSearchDevice);
+  const QStringList radios = Items(kRadioList);
+  const QStringList devices = Items(kDeviceList);
+  ASSERT_EQ(devices.size(), 2);
+  const auto type = [this](int id, const QString& text) {
+    QLineEdit* edit = Control<QComboBox>(id)->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  const struct {
+    int list;
+    const char* typed;
+    int row;  // selected afterwards
+  } cases[] = {
+      {kRadioList, "usb-dongle", 1},         {kRadioList, "00:1A:7D", 0},
+      {kRadioList, "no such radio", 0},  // the selection stays
+      {kDeviceList, "00:12:6F:0A:00:02", 1}, {kDeviceList, "sign-01", 0},
+      {kDeviceList, "11:22:33:44:55:66", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    type(c.list, QString::fromLatin1(c.typed));
+    auto* list = Control<QComboBox>(c.list);
+    EXPECT_EQ(list->currentIndex(), c.row);
+    EXPECT_EQ(list->currentText(), list->itemText(c.row));
+    EXPECT_EQ(Items(c.list), c.list == kRadioList ? radios : devices);
+  }
+  // The device chosen by typing is the one connected to.
+  type(kDeviceList, QStringLiteral("0a:00:02"));
+  ASSERT_NE(page_->Bluetooth()->SelectedDevice(), nullptr);
+  EXPECT_EQ(page_->Bluetooth()->SelectedDevice()->address, 0x00126F0A0002ULL);
 }
 
 TEST_F(BluetoothPage, OnlyPairedOrRememberedDevicesReachTheTableWithNamesCut) {
