@@ -19,10 +19,10 @@ inline constexpr const char* kRecordSha256Extension = ".sha256";
 inline constexpr const char* kRecordJsonExtension = ".json";
 
 // The .json's keys that its readers take.
-inline constexpr const char* kRecordFilesKey = "files";          // [{localName, size, sha256}]
-inline constexpr const char* kRecordPartialKey = "partial";      // [{localName}]
+inline constexpr const char* kRecordFilesKey = "files";      // [{localName, size, sha256}]
+inline constexpr const char* kRecordPartialKey = "partial";  // [{localName}]
 inline constexpr const char* kRecordSha256FileKey = "sha256File";
-inline constexpr const char* kRecordFactoryKey = "factory";      // {hex, ...} or null
+inline constexpr const char* kRecordFactoryKey = "factory";  // {hex, ...} or null
 inline constexpr const char* kRecordClockKey = "clockDifferenceSeconds";
 inline constexpr const char* kRecordLocalNameKey = "localName";
 inline constexpr const char* kRecordSizeKey = "size";

@@ -25,8 +25,8 @@ bool WriteFileSafely(const std::filesystem::path& path, std::string_view content
   error = {};
   const bool replace = existing == ExistingFile::kReplace;
   std::error_code ec;
-  if (!replace && std::filesystem::symlink_status(path, ec).type() !=
-                      std::filesystem::file_type::not_found) {
+  if (!replace &&
+      std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found) {
     error = {true, "exists"};
     return false;
   }

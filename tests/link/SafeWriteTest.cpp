@@ -1,7 +1,5 @@
 // Writing a whole file safely, on a real folder: a taken name stays as it was, a replacement
 // goes through a link and keeps the permissions, and no temporary file is ever left behind.
-#include "link/SafeWrite.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "link/SafeWrite.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro {
