@@ -3,6 +3,11 @@
 #include <cctype>
 
 namespace kestro::cli {
+
+std::filesystem::path PathArgument(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 namespace {
 
 constexpr std::size_t kMaxDigits = 3;

@@ -2,11 +2,17 @@
 // Reading a command-line VALUE, the same way for every kestro command.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestro::cli {
+
+// A file or folder named on the command line, which is UTF-8 text on every system (kestro.exe's
+// manifest makes UTF-8 its code page): the path of that name. A plain std::filesystem::path of
+// a string would read it in the C library's narrow encoding on Windows, not UTF-8.
+std::filesystem::path PathArgument(const std::string& text);
 
 // Texts equal but for the case of ASCII letters.
 bool SameIgnoringCase(std::string_view a, std::string_view b);

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/ArgumentText.h"
 #include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
@@ -31,7 +32,7 @@ std::string LinkText(const ConnectionOptions& options) {
   return link ? LinkRecordText(*link) : std::string();
 }
 
-std::optional<SettingsFile> ReadFileOrSay(const std::string& path) {
+std::optional<SettingsFile> ReadFileOrSay(const std::filesystem::path& path) {
   std::string error;
   auto file = ReadSettingsFile(path, error);
   if (!file) std::cerr << "kestro: " << error << "\n";
@@ -41,7 +42,7 @@ std::optional<SettingsFile> ReadFileOrSay(const std::string& path) {
 int RunSave(const ConfigArguments& args, const ConnectionOptions& connection) {
   std::error_code ec;
   // Said before the sign is asked; the write checks again.
-  if (!args.force && std::filesystem::symlink_status(args.file, ec).type() !=
+  if (!args.force && std::filesystem::symlink_status(PathArgument(args.file), ec).type() !=
                          std::filesystem::file_type::not_found) {
     std::cerr << "kestro: " << args.file << " exists (--force replaces it)\n";
     return kExitUsage;
@@ -55,7 +56,8 @@ int RunSave(const ConfigArguments& args, const ConnectionOptions& connection) {
     const SettingsFile file =
         SettingsFileOf(read.snapshot, LinkText(connection), std::time(nullptr));
     std::string error;
-    if (!WriteTextFileAtomically(args.file, SettingsFileText(file), args.force, error)) {
+    if (!WriteTextFileAtomically(PathArgument(args.file), SettingsFileText(file), args.force,
+                                 error)) {
       std::cerr << "kestro: " << error << "\n";
       return kExitUsage;
     }
@@ -65,7 +67,7 @@ int RunSave(const ConfigArguments& args, const ConnectionOptions& connection) {
 }
 
 int RunShow(const ConfigArguments& args) {
-  const auto file = ReadFileOrSay(args.file);
+  const auto file = ReadFileOrSay(PathArgument(args.file));
   if (!file) return kExitUsage;
   if (args.json) {
     Json settings = Json::object();
@@ -81,7 +83,7 @@ int RunShow(const ConfigArguments& args) {
 }
 
 int RunDiff(const ConfigArguments& args, const ConnectionOptions& connection) {
-  const auto file = ReadFileOrSay(args.file);
+  const auto file = ReadFileOrSay(PathArgument(args.file));
   if (!file) return kExitUsage;
   return RunOnSign(connection, [&](RequestSender& sender) {
     const DiffResult diff = DiffWithSign(sender, *file);
@@ -154,7 +156,7 @@ int ApplyExit(const ApplyResult& result, const SettingsFile& file) {
 }
 
 int RunApply(const ConfigArguments& args, const ConnectionOptions& connection) {
-  const auto file = ReadFileOrSay(args.file);
+  const auto file = ReadFileOrSay(PathArgument(args.file));
   if (!file) return kExitUsage;
   ApplyOptions options;
   options.dryRun = args.dryRun;
@@ -211,13 +213,14 @@ std::vector<Command> AddConfigCommands(CLI::App& app, const ConnectionOptions& c
                   "read and compare, print what would be sent, send nothing");
   apply->add_flag("--force", args->force, "apply a file saved from a sign of another kind");
   apply->add_flag("--json", args->json, "print the outcome as one JSON object");
-  apply->footer(
-      "FILE is validated whole before anything is sent. Before the first change the sign's\n"
-      "settings are backed up in $XDG_STATE_HOME/kestro/backups (~/.local/state/kestro/backups);\n"
-      "applying that backup restores them. Each group that differs goes as its page's \"Setting\"\n"
-      "button sends it; then the sign is read back. Exit 0 when every setting took, 1 with a "
-      "table\n"
-      "of what did not, 2 for a bad argument or file or a sign of another kind.");
+  apply->footer(std::string("FILE is validated whole before anything is sent. Before the first "
+                            "change the sign's\nsettings are backed up in ") +
+                BackupFolderText() +
+                ";\napplying that backup restores them. Each group that differs goes as its "
+                "page's \"Setting\"\nbutton sends it; then the sign is read back. Exit 0 when "
+                "every setting took, 1 with a table\nof what did not, 2 for a bad argument or file "
+                "or a sign of another kind.");
+  config->footer(std::string("apply backs the sign up first, in ") + BackupFolderText() + ".");
 
   return {Command{save, [args, &connection] { return RunSave(*args, connection); }},
           Command{show, [args] { return RunShow(*args); }},

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/ArgumentText.h"
 #include "cli/DownloadSummary.h"
 #include "cli/ExitCodes.h"
 #include "cli/InterruptAsCancel.h"
@@ -86,7 +87,8 @@ int Download(RequestSender& sender, const DownloadArguments& args, const RecordL
   ProgressPrinter printer(!args.json && IsTerminal(StandardStream::kError), args.json);
   InterruptAsCancel interrupt;
   const DownloadRun run = DownloadInto(
-      sender, {args.out, args.keepOnSign, link, &InterruptAsCancel::Interrupted}, printer);
+      sender, {PathArgument(args.out), args.keepOnSign, link, &InterruptAsCancel::Interrupted},
+      printer);
 
   if (args.json) {
     std::cout << DownloadJson(run).dump(2) << "\n";
@@ -110,7 +112,7 @@ int Download(RequestSender& sender, const DownloadArguments& args, const RecordL
 
 int RunDownloadCommand(const DownloadArguments& args, const ConnectionOptions& connection) {
   std::string reason;
-  if (!MakeDownloadFolder(args.out, reason)) {
+  if (!MakeDownloadFolder(PathArgument(args.out), reason)) {
     std::cerr << "kestro: --out " << args.out << ": cannot use it as a folder: " << reason << "\n";
     return kExitUsage;
   }

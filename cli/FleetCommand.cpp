@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/ArgumentText.h"
 #include "cli/ClockCommand.h"
 #include "cli/ExitCodes.h"
 #include "cli/FleetOutput.h"
@@ -32,7 +33,7 @@ struct FleetArguments {
 // The inventory's signs, those of --only when given; nothing, with every problem said, when
 // the file is bad.
 std::optional<std::vector<InventorySign>> LoadSigns(const FleetArguments& args) {
-  std::ifstream in(args.inventory, std::ios::binary);
+  std::ifstream in(PathArgument(args.inventory), std::ios::binary);
   if (!in) {
     std::cerr << "kestro: cannot read the inventory " << args.inventory << "\n";
     return std::nullopt;
@@ -64,7 +65,7 @@ bool PrepareSettings(FleetCommandArgs& command) {
     return true;
   }
   std::string error;
-  command.settings = ReadSettingsFile(command.settingsPath, error);
+  command.settings = ReadSettingsFile(PathArgument(command.settingsPath), error);
   if (!command.settings) {
     std::cerr << "kestro: " << error << "\n";
     return false;
@@ -119,7 +120,10 @@ void AddFleetActions(CLI::App& fleet, FleetCommandArgs& command) {
   read->callback([&command] { command.action = FleetAction::kRead; });
   CLI::App* download =
       fleet.add_subcommand("download", "copy each sign's data files into DIR/NAME/, deleting them");
-  download->add_option("--out", command.out, "the folder; each sign gets a folder of its name")
+  download
+      ->add_option_function<std::string>(
+          "--out", [&command](const std::string& out) { command.out = PathArgument(out); },
+          "the folder; each sign gets a folder of its name")
       ->type_name("DIR")
       ->required();
   download->add_flag("--keep-on-sign", command.keepOnSign, "copy without deleting on the sign");

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/ArgumentText.h"
 #include "cli/ExitCodes.h"
 #include "cli/ReportSummary.h"
 #include "cli/StudySummary.h"
@@ -65,8 +66,10 @@ std::optional<std::string> ToOptions(const ReportArguments& args, ReportOptions&
 int RunReportCommand(const ReportArguments& args) {
   ReportOptions options;
   if (const auto problem = ToOptions(args, options)) return Usage(*problem);
-  const std::vector<std::filesystem::path> paths(args.paths.begin(), args.paths.end());
-  const std::vector<std::filesystem::path> comparePaths(args.compare.begin(), args.compare.end());
+  std::vector<std::filesystem::path> paths;
+  for (const std::string& path : args.paths) paths.push_back(PathArgument(path));
+  std::vector<std::filesystem::path> comparePaths;
+  for (const std::string& path : args.compare) comparePaths.push_back(PathArgument(path));
   const ReportResult result = BuildTrafficReport(paths, options, comparePaths);
   if (!result.report) return Usage(result.refusal);
   const TrafficReport& report = *result.report;
@@ -79,13 +82,14 @@ int RunReportCommand(const ReportArguments& args) {
   }
   std::cout.flush();
   if (!args.out.empty()) {
-    if (const std::string problem = WriteReportHtml(report, args.out); !problem.empty()) {
+    if (const std::string problem = WriteReportHtml(report, PathArgument(args.out));
+        !problem.empty()) {
       return Usage(problem);
     }
     if (!args.json) std::cout << "\nReport page: " << args.out << "\n";
   }
   if (!args.csv.empty()) {
-    const CsvFilesResult written = WriteReportCsvFiles(report, args.csv);
+    const CsvFilesResult written = WriteReportCsvFiles(report, PathArgument(args.csv));
     if (!written.problem.empty()) return Usage(written.problem);
     if (!args.json)
       std::cout << "Tables: " << written.written.size() << " CSV files in " << args.csv << "\n";

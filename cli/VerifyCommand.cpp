@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cli/ArgumentText.h"
 #include "cli/ExitCodes.h"
 #include "sign/RecordCheck.h"
 
@@ -67,11 +68,11 @@ nlohmann::ordered_json CheckJson(const FolderCheck& check) {
 
 int RunVerify(const VerifyArguments& args) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(args.folder, ec)) {
+  if (!std::filesystem::is_directory(PathArgument(args.folder), ec)) {
     std::cerr << "kestro: " << args.folder << " is no folder\n";
     return kExitUsage;
   }
-  const FolderCheck check = CheckRecords(args.folder);
+  const FolderCheck check = CheckRecords(PathArgument(args.folder));
   if (args.json) {
     std::cout << CheckJson(check).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << "\n";

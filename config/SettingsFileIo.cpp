@@ -78,4 +78,8 @@ const char* BackupFolderVariables() {
   return "XDG_STATE_HOME or HOME";
 }
 
+const char* BackupFolderText() {
+  return "$XDG_STATE_HOME/kestro/backups (~/.local/state/kestro/backups)";
+}
+
 }  // namespace kestro

@@ -26,6 +26,9 @@ bool WriteTextFileAtomically(const std::filesystem::path& path, const std::strin
 std::optional<std::filesystem::path> BackupFolder();
 // What to set when BackupFolder names none: "XDG_STATE_HOME or HOME" (on Windows "LOCALAPPDATA").
 const char* BackupFolderVariables();
+// Where backups go, for a help text: "$XDG_STATE_HOME/kestro/backups
+// (~/.local/state/kestro/backups)"; on Windows "%LOCALAPPDATA%\kestro\backups".
+const char* BackupFolderText();
 
 // Writes the file into folder (made when missing) under a name of the UTC time of its saving
 // and its link: "20261217T093000Z-tcp-192.168.2.1-8000.json", "-1", "-2" ... added when taken.

@@ -56,4 +56,8 @@ const char* BackupFolderVariables() {
   return "LOCALAPPDATA";
 }
 
+const char* BackupFolderText() {
+  return "%LOCALAPPDATA%\\kestro\\backups";
+}
+
 }  // namespace kestro

@@ -2,8 +2,8 @@
 # kestro.exe under wine against the Linux kestro-sim, compared with the Linux kestro:
 #   kestro-exe.sh tcp|serial WINE KESTRO_EXE LINUX_KESTRO LINUX_KESTRO_SIM
 # tcp:    read --json gives the same JSON as the Linux kestro on the same simulated sign; a
-#         setting made by kestro.exe reads back on Linux; a download copies every file byte for
-#         byte and deletes it on the sign.
+#         setting made by kestro.exe reads back on Linux; a download into a folder with a
+#         non-ASCII name copies every file byte for byte and deletes it on the sign.
 # serial: the download over a COM port that the wine prefix maps to the simulator's
 #         pseudo-terminal, byte for byte, each file deleted on the sign.
 # WINEPREFIX must name the test's own prefix.
@@ -67,9 +67,16 @@ case $leg in
       fail "the range kestro.exe set does not read back"
     echo "set radar range 3 by kestro.exe reads back on Linux"
 
-    mkdir -p "$work/out"
-    "$wine" "$exe" --tcp "$target" download --out "$(windows_path "$work/out")" > /dev/null
-    check_download "$work/out"
+    # A folder whose name no Windows ANSI code page holds: the command line reaches the file
+    # system as UTF-8.
+    out="$work/数据-Δ-é"
+    mkdir -p "$out"
+    "$wine" "$exe" --tcp "$target" download --out "$(windows_path "$out")" > /dev/null
+    check_download "$out"
+
+    "$wine" "$exe" config --help | grep -qF '%LOCALAPPDATA%\kestro\backups' ||
+      fail "kestro.exe config --help does not name the Windows backup folder"
+    echo "config --help names %LOCALAPPDATA%\\kestro\\backups"
     ;;
   serial)
     start_sim --pty "$work/pty"
