@@ -8,7 +8,7 @@
 
 #include "cli/ArgumentText.h"
 #include "cli/ExitCodes.h"
-#include "sign/RecordCheck.h"
+#include "sign/RecordCheckJson.h"
 
 namespace kestro::cli {
 namespace {
@@ -17,20 +17,6 @@ struct VerifyArguments {
   std::string folder;
   bool json = false;
 };
-
-const char* KindName(RecordProblemKind kind) {
-  switch (kind) {
-    case RecordProblemKind::kMissing:
-      return "missing";
-    case RecordProblemKind::kChanged:
-      return "changed";
-    case RecordProblemKind::kPartialLeft:
-      return "partial copy left behind";
-    case RecordProblemKind::kDamagedRecord:
-      return "damaged record";
-  }
-  return "";
-}
 
 std::string Counted(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -53,19 +39,6 @@ std::string SummaryText(const FolderCheck& check) {
   return text;
 }
 
-nlohmann::ordered_json CheckJson(const FolderCheck& check) {
-  nlohmann::ordered_json problems = nlohmann::ordered_json::array();
-  for (const RecordProblem& p : check.problems) {
-    problems.push_back(
-        {{"kind", KindName(p.kind)}, {"name", p.name}, {"record", p.record}, {"detail", p.detail}});
-  }
-  return {{"holds", check.Holds()},
-          {"records", check.records},
-          {"filesChecked", check.filesChecked},
-          {"filesHolding", check.filesHolding},
-          {"problems", problems}};
-}
-
 int RunVerify(const VerifyArguments& args) {
   std::error_code ec;
   if (!std::filesystem::is_directory(PathArgument(args.folder), ec)) {
@@ -74,14 +47,15 @@ int RunVerify(const VerifyArguments& args) {
   }
   const FolderCheck check = CheckRecords(PathArgument(args.folder));
   if (args.json) {
-    std::cout << CheckJson(check).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+    std::cout << FolderCheckJson(check).dump(2, ' ', false,
+                                             nlohmann::json::error_handler_t::replace)
               << "\n";
   } else if (check.records.empty()) {
     std::cout << "no download record in " << args.folder << "\n";
   } else {
     for (const RecordProblem& p : check.problems) {
-      std::cout << KindName(p.kind) << ": " << p.name << ": " << p.detail << " (" << p.record
-                << ")\n";
+      std::cout << RecordProblemKindName(p.kind) << ": " << p.name << ": " << p.detail << " ("
+                << p.record << ")\n";
     }
     std::cout << SummaryText(check) << "\n";
   }

@@ -18,6 +18,7 @@ constexpr std::array kRoutes{
   Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       "close the link"},
   Route{"GET",    "/api/config",                     GetConfig,           false, kNoBody,       "the three configuration blocks, as kestro read --json"},
   Route{"GET",    "/api/config/file",                GetConfigFile,       false, kNoBody,       "the sign's settings as a settings file, as kestro config save writes it"},
+  Route{"POST",   "/api/config/apply",               PostConfigApply,     true,  kMaxBodyBytes, "apply a settings file, as kestro config apply --json"},
   Route{"POST",   "/api/settings",                   PostSettings,        true,  kMaxBodyBytes, "send some settings as their pages' Setting buttons do, and read them back"},
   Route{"GET",    "/api/settings/schema",            GetSettingsSchema,   false, kNoBody,       "every setting with its list, limits and names"},
   Route{"GET",    "/api/clock",                      GetClock,            false, kNoBody,       "the sign's clock, as kestro clock read --json"},
@@ -28,6 +29,7 @@ constexpr std::array kRoutes{
   Route{"GET",    "/api/operations/{id}",            GetOperation,        false, kNoBody,       "an operation's state, progress and result"},
   Route{"GET",    "/api/operations/{id}/events",     GetOperationEvents,  false, kNoBody,       "an operation's progress as Server-Sent Events"},
   Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       "cancel an operation, as a download's Cancel"},
+  Route{"GET",    "/api/verify",                     GetVerify,           false, kNoBody,       "a folder against its download records, as kestro verify --json"},
 };
 // clang-format on
 

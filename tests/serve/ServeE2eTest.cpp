@@ -191,6 +191,32 @@ TYPED_TEST(ServeEndToEndTest, SettingsAreSentAndReadBack) {
             "settings.cutSpeed: 5 is not in the list 10..199");
 }
 
+TYPED_TEST(ServeEndToEndTest, ASavedFileIsAppliedWithBackupAndReadBack) {
+  const auto saved = this->client_->Get("/api/config/file");
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->status, 200) << saved->body;
+  EXPECT_NE(saved->get_header_value("Content-Disposition").find("attachment; filename=\"sign-"),
+            std::string::npos);
+  int status = 0;
+  Post(*this->client_, "/api/settings", R"({"radar": {"cosVertical": 7}, "cutSpeed": 99})", status);
+  ASSERT_EQ(status, 200);
+  const std::string dry = Post(*this->client_, "/api/config/apply?dryRun=1", saved->body, status);
+  ASSERT_EQ(status, 200) << dry;
+  EXPECT_EQ(Json::parse(dry)["ending"], "dryRun");
+  const std::string applied = Post(*this->client_, "/api/config/apply", saved->body, status);
+  ASSERT_EQ(status, 200) << applied;
+  const Json result = Json::parse(applied);
+  EXPECT_EQ(result["ending"], "applied") << applied;
+  EXPECT_EQ(result["planned"].size(), 2u) << applied;
+  EXPECT_TRUE(result["after"].empty()) << applied;
+  EXPECT_TRUE(std::filesystem::exists(result["backup"].get<std::string>())) << applied;
+  EXPECT_EQ(JsonOf(this->client_->Get("/api/config"))["work"]["cutSpeed"],
+            Json::parse(saved->body)["settings"]["cutSpeed"]);
+  // A file that does not validate sends nothing.
+  Post(*this->client_, "/api/config/apply", R"({"format": "kestro-settings"})", status);
+  EXPECT_EQ(status, 400);
+}
+
 TYPED_TEST(ServeEndToEndTest, ClockIsSetAndReadBack) {
   int status = 0;
   const std::string set =
@@ -350,6 +376,10 @@ TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperatio
   }
   ASSERT_TRUE(operation["result"]["record"].is_object()) << operation.dump();
   EXPECT_TRUE(std::filesystem::exists(operation["result"]["record"]["sha256"].get<std::string>()));
+  // The folder holds against its record.
+  const Json verify = JsonOf(this->client_->Get("/api/verify?folder=north-01"));
+  EXPECT_EQ(verify["holds"], true) << verify.dump();
+  EXPECT_EQ(verify["filesHolding"], 3) << verify.dump();
   // The link is free again once it ended.
   EXPECT_EQ(JsonOf(this->client_->Get("/api/link"))["busy"], nullptr);
   // A replay from an event on gives the rest, and nothing before.

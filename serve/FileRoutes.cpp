@@ -1,0 +1,52 @@
+// A settings file applied to the sign, and a folder checked against its download records; each the
+// procedure its kestro command runs.
+#include <ctime>
+
+#include "config/SettingsFile.h"
+#include "serve/DataFolder.h"
+#include "serve/LinkFailure.h"
+#include "serve/RouteHandlers.h"
+#include "sign/RecordCheckJson.h"
+#include "sign/SettingsApply.h"
+
+namespace kestro::serve {
+namespace {
+
+bool QueryFlag(const ApiRequest& request, const char* key) {
+  const auto it = request.query.find(key);
+  return it != request.query.end() && (it->second == "1" || it->second == "true");
+}
+
+}  // namespace
+
+ApiResponse PostConfigApply(ServeState& state, const ApiRequest& request) {
+  std::string error;
+  const auto file = ParseSettingsFile(request.body, error);
+  if (!file) return ErrorAnswer(400, error);
+  LinkRefusal refusal;
+  auto claim = state.link.Claim("config apply", refusal);
+  if (!claim) return ErrorAnswer(refusal.status, refusal.text);
+  ApplyOptions options;
+  options.dryRun = QueryFlag(request, "dryRun");
+  options.force = QueryFlag(request, "force");
+  options.backupFolder = state.dataFolder / "backups";
+  options.link = LinkRecordText(claim->Description());
+  options.now = std::time(nullptr);
+  ApplyObserver quiet;
+  const ApplyResult result = ApplySettings(claim->Sender(), *file, options, quiet);
+  if (result.ending == ApplyEnding::ReadFailed) {
+    return LinkFailureAnswer(result.readResult, std::nullopt, *claim);
+  }
+  return JsonAnswer(ApplyResultJson(result));
+}
+
+ApiResponse GetVerify(ServeState& state, const ApiRequest& request) {
+  const auto name = request.query.find("folder");
+  if (name == request.query.end()) return ErrorAnswer(400, "folder: missing");
+  FolderRefusal refusal;
+  const auto folder = DataSubfolder(state.dataFolder, name->second, false, refusal);
+  if (!folder) return ErrorAnswer(refusal.status, refusal.text);
+  return JsonAnswer(FolderCheckJson(CheckRecords(*folder)));
+}
+
+}  // namespace kestro::serve
