@@ -1,12 +1,9 @@
-// A settings file applied to the sign, and a folder checked against its download records; each the
-// procedure its kestro command runs.
+// A settings file applied to the sign, on the procedure kestro config apply runs.
 #include <ctime>
 
 #include "config/SettingsFile.h"
-#include "serve/DataFolder.h"
 #include "serve/LinkFailure.h"
 #include "serve/RouteHandlers.h"
-#include "sign/RecordCheckJson.h"
 #include "sign/SettingsApply.h"
 
 namespace kestro::serve {
@@ -38,15 +35,6 @@ ApiResponse PostConfigApply(ServeState& state, const ApiRequest& request) {
     return LinkFailureAnswer(result.readResult, std::nullopt, *claim);
   }
   return JsonAnswer(ApplyResultJson(result));
-}
-
-ApiResponse GetVerify(ServeState& state, const ApiRequest& request) {
-  const auto name = request.query.find("folder");
-  if (name == request.query.end()) return ErrorAnswer(400, "folder: missing");
-  FolderRefusal refusal;
-  const auto folder = DataSubfolder(state.dataFolder, name->second, false, refusal);
-  if (!folder) return ErrorAnswer(refusal.status, refusal.text);
-  return JsonAnswer(FolderCheckJson(CheckRecords(*folder)));
 }
 
 }  // namespace kestro::serve

@@ -29,6 +29,7 @@ constexpr std::array kRoutes{
   Route{"GET",    "/api/operations/{id}",            GetOperation,        false, kNoBody,       "an operation's state, progress and result"},
   Route{"GET",    "/api/operations/{id}/events",     GetOperationEvents,  false, kNoBody,       "an operation's progress as Server-Sent Events"},
   Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       "cancel an operation, as a download's Cancel"},
+  Route{"GET",    "/api/report",                     GetReport,           false, kNoBody,       "a folder's traffic report, as kestro report --json or its HTML page"},
   Route{"GET",    "/api/verify",                     GetVerify,           false, kNoBody,       "a folder against its download records, as kestro verify --json"},
 };
 // clang-format on

@@ -390,6 +390,66 @@ TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperatio
       << again->body;
 }
 
+TYPED_TEST(ServeEndToEndTest, ReportOfADownloadedFolderIsWhatKestroReportPrints) {
+  if (TypeParam::value != SimTransport::kTcp)
+    GTEST_SKIP() << "the report reads the folder, not the link";
+  const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  PutOnSign(*this->sim_, "DAT00021.CSV",
+            text("Date,Time,Speed,Limit\r\n2026-11-02,08:00:00,31,30\r\n"
+                 "2026-11-02,09:15:00,44,30\r\n2026-11-03,17:40:00,28,30\r\n"));
+  PutOnSign(*this->sim_, "DAT00022.CSV",
+            text("Date,Time,Speed,Limit\r\n2026-11-05,08:05:00,29,30\r\n"
+                 "2026-11-06,12:00:00,35,30\r\nnot a row\r\n"));
+  int status = 0;
+  const std::string started =
+      Post(*this->client_, "/api/download", R"({"folder": "south-02"})", status);
+  ASSERT_EQ(status, 202) << started;
+  const auto events = Events(*this->client_, Json::parse(started)["operation"]);
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(events.back().second["state"], "succeeded") << events.back().second.dump();
+  const std::string folder =
+      (std::filesystem::canonical(this->serve_->DataDir()) / "south-02").string();
+  for (const std::string query : {"", "&split=2026-11-05"}) {
+    const auto answer = this->client_->Get(("/api/report?folder=south-02" + query).c_str());
+    ASSERT_TRUE(answer) << query;
+    EXPECT_EQ(answer->status, 200) << query << ": " << answer->body;
+    std::vector<std::string> args{"report", folder, "--json"};
+    if (!query.empty()) args.insert(args.end(), {"--split", "2026-11-05"});
+    const ProgramRun cli = RunProgram(KESTRO_CLI_PATH, args);
+    ASSERT_EQ(cli.exitCode, 0) << cli.err;
+    const Json served = Json::parse(answer->body, nullptr, false);
+    EXPECT_EQ(served, Json::parse(cli.out, nullptr, false)) << query;
+    EXPECT_EQ(served["vehicles"], 5) << query;
+    EXPECT_EQ(served["comparison"].is_null(), query.empty()) << query;
+  }
+  const auto page = this->client_->Get("/api/report?folder=south-02&format=html");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0u);
+  EXPECT_NE(page->body.find("<svg"), std::string::npos);
+  EXPECT_EQ(page->body.find("<script"), std::string::npos);
+  // The refusals name what is wrong.
+  std::filesystem::create_directory(std::filesystem::path(this->serve_->DataDir()) / "empty");
+  const struct {
+    const char* query;
+    int status;
+    const char* names;
+  } refusals[] = {
+      {"folder=south-02&split=2026-13-01", 400, "split"},
+      {"folder=south-02&format=pdf", 400, "format"},
+      {"folder=../south-02", 400, ".."},
+      {"folder=absent", 404, "absent"},
+      {"folder=empty", 400, "no data files"},
+      {"split=2026-11-05", 400, "folder"},
+  };
+  for (const auto& r : refusals) {
+    const auto answer = this->client_->Get((std::string("/api/report?") + r.query).c_str());
+    ASSERT_TRUE(answer) << r.query;
+    EXPECT_EQ(answer->status, r.status) << r.query << ": " << answer->body;
+    EXPECT_NE(answer->body.find(r.names), std::string::npos) << r.query << ": " << answer->body;
+  }
+}
+
 TYPED_TEST(ServeEndToEndTest, CancelMidFileLeavesThePartialCopyAndTheFileOnTheSign) {
   PutOnSign(*this->sim_, "DAT00009.CSV", ContentPattern(4000, 9));
   int status = 0;
