@@ -37,6 +37,10 @@ ApiResponse GetReport(ServeState& state, const ApiRequest& request) {
   ApiResponse answer;
   answer.contentType = "text/html; charset=utf-8";
   answer.body = ReportHtml(*result.report);
+  // The page carries its styles inline; still no script, nothing fetched, not framed.
+  answer.headers.emplace_back("Content-Security-Policy",
+                              "default-src 'none'; style-src 'unsafe-inline'; img-src data:; "
+                              "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
   return answer;
 }
 

@@ -22,7 +22,11 @@ constexpr auto kHeartbeat = std::chrono::seconds(15);
 
 void WriteAnswer(const ApiResponse& answer, httplib::Response& res) {
   res.status = answer.status;
-  for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+  // An answer's own header takes the place of the default one (a page's own policy).
+  for (const auto& [name, value] : answer.headers) {
+    res.headers.erase(name);
+    res.set_header(name, value);
+  }
   res.set_content(answer.body, answer.contentType.c_str());
 }
 

@@ -428,6 +428,11 @@ TYPED_TEST(ServeEndToEndTest, ReportOfADownloadedFolderIsWhatKestroReportPrints)
   EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0u);
   EXPECT_NE(page->body.find("<svg"), std::string::npos);
   EXPECT_EQ(page->body.find("<script"), std::string::npos);
+  // One policy: the page's own, inline styles and no script.
+  EXPECT_EQ(page->get_header_value_count("Content-Security-Policy"), 1u);
+  const std::string policy = page->get_header_value("Content-Security-Policy");
+  EXPECT_NE(policy.find("style-src 'unsafe-inline'"), std::string::npos) << policy;
+  EXPECT_EQ(policy.find("script"), std::string::npos) << policy;
   // The refusals name what is wrong.
   std::filesystem::create_directory(std::filesystem::path(this->serve_->DataDir()) / "empty");
   const struct {

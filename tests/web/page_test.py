@@ -258,30 +258,15 @@ def flows(page, driver, address, sim_host, sim_port, sign, work):
     page.until(lambda d: re.fullmatch(r'\d+', d.find_element(By.ID, 'photo-value').text), 'a photo sensor reading')
     page.shot('clock-tests', clock)
 
-    if served(driver, 'POST', '/api/download'):
-        download_flows(page, driver, sign, work)
-    if served(driver, 'GET', '/api/verify?folder=north-01'):
-        folder_flows(page, driver)
-    if served(driver, 'POST', '/api/config/apply'):
-        apply_flow(page, driver, work)
+    download_flows(page, driver, sign, work)
+    folder_flows(page, driver, work)
+    apply_flow(page, driver, work)
 
     # Disconnect: everything that needs the sign waits again.
     page.button('Disconnect').click()
     page.see('Not connected', driver.find_element(By.ID, 'link-pill'))
     page.until(lambda d: not page.named('Range Setting').is_enabled(), 'the Setting buttons to wait for a link')
 
-
-
-def served(driver, method, path):
-    """Whether the server has the route yet (docs/api.md lists those still to come)."""
-    answer = driver.execute_async_script(
-        'const done = arguments[arguments.length - 1];'
-        'fetch(arguments[1], {method: arguments[0], body: arguments[0] === "GET" ? undefined : "{}"})'
-        '.then(r => r.text().then(t => done([r.status, t])));', method, path)
-    missing = answer[0] == 404 and 'no such route' in answer[1]
-    if missing:
-        print(f'page test: {method} {path} is not served yet; its flows wait for it')
-    return not missing
 
 
 def download_flows(page, driver, sign, work):
@@ -327,22 +312,35 @@ def download_flows(page, driver, sign, work):
 
 
 
-def folder_flows(page, driver):
+def folder_flows(page, driver, work):
     download = page.region('Download')
     checked = page.labelled('Folder to check')
     checked.clear()
     checked.send_keys('north-01')
-    # Verify the folder, and open its report in a new tab.
+    # Verify the folder, and open its report in a new tab: one period, then split at a date
+    # between the folder's first and last.
     page.button('Verify').click()
     page.see('Every file holds: 3 of 3', download)
-    before = set(driver.window_handles)
-    page.button('Report').click()
-    page.until(lambda d: len(set(d.window_handles) - before) == 1, 'the report in a new tab')
-    main_window = driver.current_window_handle
-    driver.switch_to.window((set(driver.window_handles) - before).pop())
-    page.until(lambda d: 'report' in d.current_url and d.find_elements(By.TAG_NAME, 'h1'), "the report's page")
-    driver.close()
-    driver.switch_to.window(main_window)
+    dates = sorted({line.split(',')[0] for f in (work / 'data' / 'north-01').glob('DAT*.CSV')
+                    for line in f.read_text().splitlines()[1:] if line})
+    assert len(dates) > 1, dates
+    split = page.labelled('Split at (the date the display was switched on)')
+    for date in ('', dates[len(dates) // 2]):
+        driver.execute_script('arguments[0].value = arguments[1];', split, date)
+        before = set(driver.window_handles)
+        page.button('Report').click()
+        page.until(lambda d: len(set(d.window_handles) - before) == 1, 'the report in a new tab')
+        main_window = driver.current_window_handle
+        driver.switch_to.window((set(driver.window_handles) - before).pop())
+        page.until(lambda d: 'report' in d.current_url and d.find_elements(By.TAG_NAME, 'h1'), "the report's page")
+        assert ('split=' + date in driver.current_url) == bool(date), driver.current_url
+        compared = 'Before and after' in [h.text for h in driver.find_elements(By.TAG_NAME, 'h2')]
+        assert compared == bool(date), f'split {date!r}: comparison shown {compared}'
+        # Its own styles apply under the server's policy (a refusal is a SEVERE log entry).
+        refused = [e['message'] for e in driver.get_log('browser') if 'Content Security Policy' in e['message']]
+        assert not refused, refused
+        driver.close()
+        driver.switch_to.window(main_window)
 
 
 def apply_flow(page, driver, work):

@@ -113,7 +113,9 @@ export function setUpDownload() {
       showStatus(folderStatus, 'error', 'Please specify a directory');
       return;
     }
-    window.open(api.reportUrl(name), '_blank', 'noopener');
+    // Empty: one period; a date compares before it with from it on.
+    const split = $('#report-split').value;
+    window.open(api.reportUrl(name, split ? { split } : {}), '_blank', 'noopener');
   });
 
   // A page loaded while nothing runs has nothing to follow; stop following when the page goes.
