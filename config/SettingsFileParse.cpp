@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "config/JsonNesting.h"
 #include "config/ListLimits.h"
 #include "config/ListText.h"
 #include "config/SettingEntries.h"
@@ -274,29 +275,6 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-// The deepest nesting of arrays and objects, counted outside strings; stops counting past limit.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 }  // namespace
 
 std::optional<SettingsFile> ParseSettingsFile(std::string_view text, std::string& error) {
@@ -309,7 +287,7 @@ std::optional<SettingsFile> ParseSettingsFile(std::string_view text, std::string
     error = "not UTF-8 text";
     return std::nullopt;
   }
-  if (NestingDepth(text, kMaxSettingsDepth) > kMaxSettingsDepth) {
+  if (JsonNestingDepth(text) > kMaxSettingsDepth) {
     error = "nested deeper than " + std::to_string(kMaxSettingsDepth) + " levels";
     return std::nullopt;
   }

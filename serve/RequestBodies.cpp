@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "config/JsonNesting.h"
+
 namespace kestro::serve {
 namespace {
 
@@ -42,33 +44,10 @@ bool Flag(const Json& object, const char* key, bool& out, std::string& error) {
   return true;
 }
 
-// The deepest nesting of arrays and objects, counted outside strings; stops past limit.
-int NestingDepth(std::string_view text, int limit) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 }  // namespace
 
 std::optional<Json> ParseBodyObject(std::string_view body, std::string& error) {
-  if (NestingDepth(body, kMaxBodyDepth) > kMaxBodyDepth) {
+  if (JsonNestingDepth(body) > kMaxBodyDepth) {
     error = "the body is nested deeper than " + std::to_string(kMaxBodyDepth) + " levels";
     return std::nullopt;
   }
