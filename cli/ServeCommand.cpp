@@ -1,5 +1,6 @@
 #include "cli/ServeCommand.h"
 
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -24,6 +25,7 @@ struct ServeArguments {
 
 // How often the waiting main thread looks for Ctrl-C.
 constexpr auto kInterruptPoll = std::chrono::milliseconds(100);
+constexpr auto kStartPoll = std::chrono::milliseconds(1);
 
 bool IsLoopback(const std::string& host) {
   return host == "localhost" || host.rfind("127.", 0) == 0;
@@ -94,7 +96,18 @@ int RunServe(const ServeArguments& args) {
     return kExitUsage;
   }
   InterruptAsCancel interrupt;
-  std::thread answering([&server] { server.Run(); });
+  std::atomic<bool> ended = false;
+  std::thread answering([&server, &ended] {
+    server.Run();
+    ended = true;
+  });
+  // The address is printed once requests are answered, and a Ctrl-C from then on is not lost.
+  while (!server.Running() && !ended) std::this_thread::sleep_for(kStartPoll);
+  if (ended) {
+    answering.join();
+    std::cerr << "kestro: the server stopped as it started (the port is not answering)\n";
+    return kExitUsage;
+  }
 
   const std::string base = "http://" + host + ":" + std::to_string(*bound) + "/";
   if (args.tokenFile.empty()) {

@@ -91,6 +91,10 @@ void HttpServer::Run() {
   server_->listen_after_bind();
 }
 
+bool HttpServer::Running() const {
+  return server_ && server_->is_running();
+}
+
 void HttpServer::Stop() {
   if (server_) server_->stop();
 }

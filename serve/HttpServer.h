@@ -42,6 +42,10 @@ class HttpServer {
   // Answers requests until Stop; call after Bind, on a thread of its own.
   void Run();
 
+  // True once Run is answering. A Stop before that is lost (the library has no socket to close
+  // yet), so whoever stops the server waits for this first.
+  bool Running() const;
+
   // Ends open event streams and stops answering; Run returns.
   void Stop();
 
