@@ -105,7 +105,9 @@ int RunServe(const ServeArguments& args) {
   while (!server.Running() && !ended) std::this_thread::sleep_for(kStartPoll);
   if (ended) {
     answering.join();
-    std::cerr << "kestro: the server stopped as it started (the port is not answering)\n";
+    std::cerr << "kestro: the server stopped as soon as it started: the port " << *bound
+              << " took no connections; start it again, or give another port with --listen " << host
+              << ":PORT\n";
     return kExitUsage;
   }
 

@@ -71,6 +71,15 @@ void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
   {
     const std::lock_guard lock(mutex_);
     state_ = state;
+    // Once it ended, a stretch's progress tells a late reader nothing the last one does not: an
+    // ended operation keeps that one, its files, messages and end (a 1 MiB download had 2048).
+    std::uint64_t lastProgress = 0;
+    for (const OperationEvent& event : events_) {
+      if (event.type == "progress") lastProgress = event.id;
+    }
+    std::erase_if(events_, [lastProgress](const OperationEvent& event) {
+      return event.type == "progress" && event.id != lastProgress;
+    });
   }
   changed_.notify_all();
 }
@@ -138,10 +147,17 @@ std::shared_ptr<Operation> Operations::Start(const std::string& kind,
       ++it;
     }
   }
-  threads_.emplace_back([operation, body = std::move(body)] {
-    operation->MarkRunning();
-    body(*operation);
-  });
+  JoinEnded();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  workers_.push_back({std::thread([operation, done, body = std::move(body)]() mutable {
+                        operation->MarkRunning();
+                        body(*operation);
+                        // What the body held (a claim, a folder) goes before the thread counts
+                        // as done, so joining it never waits.
+                        body = nullptr;
+                        done->store(true);
+                      }),
+                      done});
   return operation;
 }
 
@@ -153,15 +169,31 @@ std::shared_ptr<Operation> Operations::Find(const std::string& id) const {
   return nullptr;
 }
 
+void Operations::JoinEnded() {
+  for (auto it = workers_.begin(); it != workers_.end();) {
+    if (it->done->load()) {
+      it->thread.join();
+      it = workers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+std::size_t Operations::ThreadsHeld() const {
+  const std::lock_guard lock(mutex_);
+  return workers_.size();
+}
+
 void Operations::CancelAllAndJoin() {
-  std::vector<std::thread> threads;
+  std::vector<Worker> workers;
   {
     const std::lock_guard lock(mutex_);
     for (const auto& [number, operation] : operations_) operation->RequestCancel();
-    threads.swap(threads_);
+    workers.swap(workers_);
   }
-  for (std::thread& thread : threads) {
-    if (thread.joinable()) thread.join();
+  for (Worker& worker : workers) {
+    if (worker.thread.joinable()) worker.thread.join();
   }
 }
 

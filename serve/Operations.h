@@ -4,7 +4,8 @@
 // numbers, so that an event stream that drops can come back with Last-Event-ID and miss nothing
 // still kept. Cancel is a request the running procedure polls between its steps (a download
 // between stretches); asking twice, or after the end, changes nothing. Each operation runs on a
-// thread of its own; the registry joins them when it goes.
+// thread of its own; a thread that ended is joined at the next start, and the rest when the
+// registry goes, so a server that runs for months holds only the threads still running.
 
 #include <atomic>
 #include <chrono>
@@ -92,13 +93,22 @@ class Operations {
   // Asks every operation to stop, then waits for their threads.
   void CancelAllAndJoin();
 
+  // The threads held: those running and those ended but not joined yet.
+  std::size_t ThreadsHeld() const;
+
   // The most ended operations kept for GET; the oldest go first.
   static constexpr std::size_t kKeptEnded = 64;
 
  private:
   mutable std::mutex mutex_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;  // set as the thread's last step
+  };
+  void JoinEnded();
+
   std::map<std::uint64_t, std::shared_ptr<Operation>> operations_;
-  std::vector<std::thread> threads_;
+  std::vector<Worker> workers_;
   std::uint64_t nextId_ = 1;
 };
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -511,6 +512,62 @@ TEST(ServeCommandTest, CtrlCEndsItWithExitZero) {
   EXPECT_EQ(serve.FirstLine().rfind("http://127.0.0.1:", 0), 0u) << serve.FirstLine();
   EXPECT_GE(serve.Token().size(), 32u);
   EXPECT_EQ(serve.Stop(SIGINT), 0) << serve.ErrText();
+}
+
+// Ctrl-C while a file is being copied: the download stops as its Cancel stops it and the server
+// exits 0. The files before it are copied and in the record; the one in flight is only NAME.part
+// here, and still on the sign.
+TEST(ServeCommandTest, CtrlCDuringADownloadKeepsWhatWasCopiedAndExitsZero) {
+  SimProcess sim(SimOptions().Fault("latency:100@FR"));
+  ASSERT_TRUE(sim.Start()) << sim.Error();
+  const std::map<std::string, Bytes> files = {{"DAT00001.CSV", ContentPattern(700, 1)},
+                                              {"DAT00002.CSV", ContentPattern(300, 2)},
+                                              {"DAT00003.CSV", ContentPattern(6000, 3)}};
+  for (const auto& [name, content] : files) PutOnSign(sim, name, content);
+  ServeProcess serve;
+  ASSERT_TRUE(serve.Start()) << serve.Error();
+  const auto client = serve.Client();
+  int status = 0;
+  const std::string link = Json{{"tcp", "127.0.0.1:" + std::to_string(sim.Port())}}.dump();
+  ASSERT_EQ((Post(*client, "/api/link", link, status), status), 200);
+  const std::string started = Post(*client, "/api/download", R"({"folder": "north"})", status);
+  ASSERT_EQ(status, 202) << started;
+  const auto events = Events(*client, Json::parse(started)["operation"],
+                             [](const std::string& type, const Json& data) {
+                               return type == "progress" && data["file"] == 3 && data["bytes"] > 0;
+                             });
+  ASSERT_FALSE(events.empty());
+  ASSERT_EQ(events.back().first, "progress") << "the download ended before the third file";
+
+  EXPECT_EQ(serve.Stop(SIGINT), 0) << serve.ErrText();
+  const std::filesystem::path folder = std::filesystem::path(serve.DataDir()) / "north";
+  std::set<std::string> names;
+  std::string stem;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("kestro-download-")) {
+      stem = name.substr(0, name.rfind('.'));
+      continue;
+    }
+    names.insert(name);
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"DAT00001.CSV", "DAT00002.CSV", "DAT00003.CSV.part"}));
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00001.CSV"), files.at("DAT00001.CSV"));
+  EXPECT_EQ(ReadLocalFile(folder / "DAT00002.CSV"), files.at("DAT00002.CSV"));
+  const std::filesystem::path sign = sim.DataDir();
+  EXPECT_FALSE(std::filesystem::exists(sign / "DAT00001.CSV"));
+  EXPECT_FALSE(std::filesystem::exists(sign / "DAT00002.CSV"));
+  EXPECT_EQ(ReadLocalFile(sign / "DAT00003.CSV"), files.at("DAT00003.CSV"));
+  // The record lists the two files copied, and says the run was cancelled.
+  ASSERT_FALSE(stem.empty()) << "no download record";
+  std::ifstream sums(folder / (stem + ".sha256"));
+  std::string line;
+  std::vector<std::string> listed;
+  while (std::getline(sums, line)) listed.push_back(line.substr(line.find("  ") + 2));
+  EXPECT_EQ(listed, (std::vector<std::string>{"DAT00001.CSV", "DAT00002.CSV"}));
+  std::ifstream record(folder / (stem + ".json"));
+  const Json recorded = Json::parse(record, nullptr, false);
+  EXPECT_EQ(recorded["outcome"], "cancelled") << recorded.dump();
 }
 
 }  // namespace

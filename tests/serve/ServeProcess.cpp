@@ -3,14 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/StopChild.h"
 
 extern char** environ;
 
@@ -18,7 +18,6 @@ namespace kestro::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kStopPoll{5};
 
 int MillisecondsLeft(Clock::time_point deadline) {
   const auto left =
@@ -92,24 +91,7 @@ bool ServeProcess::Start() {
 
 int ServeProcess::Stop(int signal) {
   if (pid_ <= 0) return -1;
-  kill(pid_, signal);
-  const auto deadline = Clock::now() + kServeStopLimit;
-  int status = 0;
-  int code = -1;
-  for (;;) {
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      break;
-    }
-    if (done < 0 && errno != EINTR) break;
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(kStopPoll);
-  }
+  const int code = StopChild(pid_, signal, kServeStopLimit);
   pid_ = -1;
   if (stdout_ >= 0) close(stdout_);
   stdout_ = -1;

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/StopChild.h"
 
 extern char** environ;
 
@@ -142,24 +143,7 @@ bool SimProcess::ReadReadyLine() {
 
 int SimProcess::Stop(int signal) {
   if (!Running()) return -1;
-  kill(pid_, signal);
-  const auto deadline = Clock::now() + kSimStopLimit;
-  int status = 0;
-  int code = -1;
-  for (;;) {
-    const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) {
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      break;
-    }
-    if (done < 0 && errno != EINTR) break;
-    if (Clock::now() >= deadline) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(kLogPollInterval);
-  }
+  const int code = StopChild(pid_, signal, kSimStopLimit);
   pid_ = -1;
   if (stdout_ >= 0) close(stdout_);
   stdout_ = -1;

@@ -1,0 +1,62 @@
+// The operations' registry over time: a server that runs many downloads keeps neither their
+// threads nor every stretch's progress once they ended.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "serve/Operations.h"
+
+namespace kestro::serve {
+namespace {
+
+constexpr auto kEndLimit = std::chrono::seconds(10);
+
+// Waits (up to kEndLimit) until the operation ended; its events then.
+std::vector<OperationEvent> EventsAtEnd(const Operation& operation) {
+  std::vector<OperationEvent> events;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + kEndLimit;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    events = operation.EventsAfter(0, std::chrono::milliseconds(500), ended);
+  }
+  EXPECT_TRUE(ended) << "operation " << operation.Id() << " did not end";
+  return events;
+}
+
+TEST(OperationsTest, EndedThreadsAreJoinedAtTheNextStart) {
+  Operations operations;
+  for (int i = 0; i < 40; ++i) {
+    const auto operation = operations.Start("download", [](Operation& running) {
+      running.Finish(OperationState::kSucceeded, {{"filesCopied", 0}});
+    });
+    EventsAtEnd(*operation);
+  }
+  operations.Start("download", [](Operation& running) {
+    running.Finish(OperationState::kSucceeded, nullptr);
+  });
+  // The one just started, and at most the last ended one caught between its end and its join.
+  EXPECT_LE(operations.ThreadsHeld(), 2u);
+}
+
+TEST(OperationsTest, AnEndedOperationKeepsItsLastProgressFilesAndEnd) {
+  Operations operations;
+  const auto operation = operations.Start("download", [](Operation& running) {
+    for (int stretch = 1; stretch <= 100; ++stretch) running.SetProgress({{"stretch", stretch}});
+    running.Emit("file", {{"name", "DAT00001.CSV"}});
+    running.SetProgress({{"stretch", 101}});
+    running.Finish(OperationState::kSucceeded, {{"filesCopied", 1}});
+  });
+  const auto events = EventsAtEnd(*operation);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, "file");
+  EXPECT_EQ(events[0].id, 101u);
+  EXPECT_EQ(events[1].type, "progress");
+  EXPECT_EQ(events[1].id, 102u);
+  EXPECT_EQ(events[1].data["stretch"], 101);
+  EXPECT_EQ(events[2].type, "end");
+  EXPECT_EQ(events[2].id, 103u);
+  EXPECT_EQ(operation->Json()["progress"]["stretch"], 101);
+}
+
+}  // namespace
+}  // namespace kestro::serve
