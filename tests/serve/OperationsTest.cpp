@@ -31,9 +31,8 @@ TEST(OperationsTest, EndedThreadsAreJoinedAtTheNextStart) {
     });
     EventsAtEnd(*operation);
   }
-  operations.Start("download", [](Operation& running) {
-    running.Finish(OperationState::kSucceeded, nullptr);
-  });
+  operations.Start("download",
+                   [](Operation& running) { running.Finish(OperationState::kSucceeded, nullptr); });
   // The one just started, and at most the last ended one caught between its end and its join.
   EXPECT_LE(operations.ThreadsHeld(), 2u);
 }
