@@ -1,14 +1,9 @@
 #include "sign/DownloadFolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "link/SafeWrite.h"
+
+// The folder's rules, the same on every platform; the calls that differ by platform are in
+// DownloadFolderCalls.h.
 
 namespace kestro {
 namespace {
@@ -17,52 +12,52 @@ namespace {
 constexpr int kMaxNumber = 100000;
 constexpr const char* kPartSuffix = ".part";
 
-std::string Reason(int error) {
-  return std::strerror(error);
-}
-
 // Removes name when it is a regular file (this download's own earlier copy); true when the name
 // is free now, false when something else (a folder, a link) holds it.
-bool RemoveRegular(int folderFd, const std::string& name) {
-  struct stat entry {};
-  if (::fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) return true;
-  if (!S_ISREG(entry.st_mode)) return false;
-  return ::unlinkat(folderFd, name.c_str(), 0) == 0 || errno == ENOENT;
-}
-
-// All of the bytes, or the system's reason.
-int WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, bytes, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+bool RemoveRegular(const HeldFolder& folder, const std::string& name) {
+  switch (KindOfEntry(folder, name)) {
+    case EntryKind::kNone:
+      return true;
+    case EntryKind::kFile:
+      return RemoveFileEntry(folder, name);
+    case EntryKind::kOther:
+      return false;
   }
-  return 0;
+  return false;
 }
 
 }  // namespace
 
+std::string NumberedName(const std::string& name, int number) {
+  if (number == 0) return name;
+  const std::string suffix = "-" + std::to_string(number);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name + suffix;
+  return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
 std::optional<DownloadFolder> DownloadFolder::Open(const std::filesystem::path& folder,
                                                    LocalFileError& error) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    error = {folder.string(), Reason(errno)};
+  std::string reason;
+  const int handle = OpenFolderHandle(folder, reason);
+  if (handle == kNoHandle) {
+    error = {ShownPath(folder), reason};
     return std::nullopt;
   }
-  return DownloadFolder(folder, fd);
+  return DownloadFolder(HeldFolder{folder, handle});
 }
 
 DownloadFolder::DownloadFolder(DownloadFolder&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_) {
-  other.fd_ = -1;
+    : folder_(std::move(other.folder_)) {
+  other.folder_.handle = kNoHandle;
 }
 
 DownloadFolder::~DownloadFolder() {
-  if (fd_ >= 0) ::close(fd_);
+  CloseFolderHandle(folder_.handle);
+}
+
+std::string DownloadFolder::PathOf(const std::string& name) const {
+  return ShownPath(EntryPath(folder_.path, name));
 }
 
 std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
@@ -70,53 +65,51 @@ std::optional<PartFile> DownloadFolder::CreatePart(const std::string& localName,
   const std::string base = localName + kPartSuffix;
   for (int number = 0; number < kMaxNumber; ++number) {
     const std::string name = NumberedName(base, number);
-    if (!RemoveRegular(fd_, name)) continue;
-    const int fd = ::openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return PartFile(*this, fd_, fd, localName, name);
-    if (errno != EEXIST) {
-      error = {(path_ / name).string(), Reason(errno)};
+    if (!RemoveRegular(folder_, name)) continue;
+    bool taken = false;
+    std::string reason;
+    const int file = CreateNewEntry(folder_, name, taken, reason);
+    if (file != kNoHandle) return PartFile(*this, file, localName, name);
+    if (!taken) {
+      error = {PathOf(name), reason};
       return std::nullopt;
     }
   }
-  error = {(path_ / base).string(), "no free file name"};
+  error = {PathOf(base), "no free file name"};
   return std::nullopt;
 }
 
 bool DownloadFolder::Holds(const std::string& name) const {
-  struct stat entry {};
-  return ::fstatat(fd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+  return KindOfEntry(folder_, name) != EntryKind::kNone;
 }
 
 bool DownloadFolder::SaveNew(const std::string& name, const std::string& content,
                              LocalFileError& error, bool& taken) {
   FileWriteError failure;
-  const bool saved = WriteFileSafely(path_ / name, content, ExistingFile::kKeep, failure);
+  const bool saved =
+      WriteFileSafely(EntryPath(folder_.path, name), content, ExistingFile::kKeep, failure);
   taken = failure.taken;
-  if (!saved) error = {(path_ / name).string(), failure.reason};
+  if (!saved) error = {PathOf(name), failure.reason};
   return saved;
 }
 
 PartFile::PartFile(PartFile&& other) noexcept
     : folder_(other.folder_),
-      folderFd_(other.folderFd_),
-      fd_(other.fd_),
+      file_(other.file_),
       localName_(std::move(other.localName_)),
       tempName_(std::move(other.tempName_)),
       hash_(std::move(other.hash_)) {
-  other.fd_ = -1;
+  other.file_ = kNoHandle;
 }
 
 PartFile::~PartFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::string PartFile::PathOf(const std::string& name) const {
-  return (folder_->Path() / name).string();
+  CloseFile(file_);
 }
 
 bool PartFile::Write(const std::uint8_t* bytes, std::size_t length, LocalFileError& error) {
-  if (const int failure = WriteAll(fd_, bytes, length); failure != 0) {
-    error = {PathOf(tempName_), Reason(failure)};
+  std::string reason;
+  if (!WriteAllTo(file_, bytes, length, reason)) {
+    error = {folder_->PathOf(tempName_), reason};
     return false;
   }
   hash_.Update(bytes, length);
@@ -124,36 +117,30 @@ bool PartFile::Write(const std::uint8_t* bytes, std::size_t length, LocalFileErr
 }
 
 std::optional<std::string> PartFile::Finish(LocalFileError& error) {
-  if (::fsync(fd_) != 0) {
-    error = {PathOf(tempName_), Reason(errno)};
+  const int file = file_;
+  file_ = kNoHandle;
+  std::string reason;
+  if (!FlushAndClose(file, reason)) {
+    error = {folder_->PathOf(tempName_), reason};
     return std::nullopt;
   }
-  const int fd = fd_;
-  fd_ = -1;
-  // A close that reports an error may have lost written data (network file systems): the copy
-  // is not trusted then.
-  if (::close(fd) != 0 && errno != EINTR) {
-    error = {PathOf(tempName_), Reason(errno)};
-    return std::nullopt;
-  }
+  const std::filesystem::path& folder = folder_->Path();
   for (int number = 0; number < kMaxNumber; ++number) {
     const std::string name = NumberedName(localName_, number);
     FileWriteError failure;
-    if (!RenameNoReplace(PathOf(tempName_), PathOf(name), failure)) {
+    if (!RenameNoReplace(EntryPath(folder, tempName_), EntryPath(folder, name), failure)) {
       if (failure.taken) continue;
-      error = {PathOf(tempName_), failure.reason};
+      error = {folder_->PathOf(tempName_), failure.reason};
       return std::nullopt;
     }
     tempName_ = name;
-    // The new name is on the disk only once the folder is; a file system that cannot sync a
-    // folder (EINVAL) keeps its names its own way.
-    if (::fsync(folderFd_) != 0 && errno != EINVAL) {
-      error = {folder_->Path().string(), Reason(errno)};
+    if (!FlushFolder(folder_->folder_, reason)) {
+      error = {ShownPath(folder), reason};
       return std::nullopt;
     }
     return name;
   }
-  error = {PathOf(localName_), "no free file name"};
+  error = {folder_->PathOf(localName_), "no free file name"};
   return std::nullopt;
 }
 

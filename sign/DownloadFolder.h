@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "sign/DownloadFolderCalls.h"
 #include "sign/Sha256.h"
 
 namespace kestro {
@@ -37,7 +38,7 @@ class DownloadFolder {
   DownloadFolder& operator=(DownloadFolder&&) = delete;
   ~DownloadFolder();
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return folder_.path; }
 
   // A new, empty file for the copy of localName (a plain name, no separator): "NAME.part", an
   // earlier partial copy of that name removed first. Only when NAME.part is no regular file
@@ -54,10 +55,12 @@ class DownloadFolder {
   bool Holds(const std::string& name) const;
 
  private:
-  DownloadFolder(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+  friend class PartFile;
+  explicit DownloadFolder(HeldFolder folder) : folder_(std::move(folder)) {}
 
-  std::filesystem::path path_;
-  int fd_ = -1;
+  std::string PathOf(const std::string& name) const;
+
+  HeldFolder folder_;
 };
 
 class PartFile {
@@ -81,19 +84,14 @@ class PartFile {
 
  private:
   friend class DownloadFolder;
-  PartFile(const DownloadFolder& folder, int folderFd, int fd, std::string localName,
-           std::string tempName)
+  PartFile(const DownloadFolder& folder, int file, std::string localName, std::string tempName)
       : folder_(&folder),
-        folderFd_(folderFd),
-        fd_(fd),
+        file_(file),
         localName_(std::move(localName)),
         tempName_(std::move(tempName)) {}
 
-  std::string PathOf(const std::string& name) const;
-
   const DownloadFolder* folder_;
-  int folderFd_;
-  int fd_;
+  int file_;
   std::string localName_;
   std::string tempName_;
   Sha256 hash_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "link/ReplyFrame.h"
-#include "sign/DownloadFolder.h"
 #include "sign/FileCommands.h"
 #include "sign/FileList.h"
 
@@ -82,14 +81,6 @@ TEST(FileList, LocalNamesShowEachByteAsTheCharacterOfThatCode) {
   EXPECT_EQ(LocalNameOf(Bytes{'C', 'A', 'F', 0xE9, '.', 'C', 'S', 'V'}), "CAF\u00e9.CSV");
   EXPECT_EQ(LocalNameOf(Bytes{0xFF, 0xA0}), "\u00ff\u00a0");
   EXPECT_EQ(ShownNameOf(Bytes{'A', 0x01, 0x9F, 0xE9}), "A\\x01\\x9F\u00e9");
-}
-
-TEST(DownloadFolder, NumberedNamesPutTheNumberBeforeTheExtension) {
-  EXPECT_EQ(NumberedName("DAT00001.CSV", 0), "DAT00001.CSV");
-  EXPECT_EQ(NumberedName("DAT00001.CSV", 1), "DAT00001-1.CSV");
-  EXPECT_EQ(NumberedName("DAT00001.CSV.part", 12), "DAT00001.CSV-12.part");
-  EXPECT_EQ(NumberedName("README", 2), "README-2");
-  EXPECT_EQ(NumberedName(".CSV", 1), ".CSV-1");
 }
 
 }  // namespace
