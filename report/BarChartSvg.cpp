@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "report/ChartFrame.h"
 
 namespace kestro {
 namespace {
 
-constexpr double kLeft = 44;  // room for the count axis
-constexpr double kRight = 8;
-constexpr double kTop = 26;     // room for two marker labels
-constexpr double kBottom = 34;  // room for bar labels and the axis label
 constexpr double kBarGap = 1;
-
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
 
 // A round step for about four count gridlines: 1, 2, 5, 10, 20, 50 ...
 std::uint64_t GridStep(std::uint64_t top) {
@@ -73,49 +64,28 @@ std::string BarChartSvg(const BarChart& chart) {
   const std::uint64_t step = GridStep(top);
   top = (top + step - 1) / step * step;
 
-  const double plotWidth = chart.width - kLeft - kRight;
-  const double plotHeight = chart.height - kTop - kBottom;
-  const auto x = [&](double at) { return kLeft + (at - low) / (high - low) * plotWidth; };
-  const auto y = [&](double count) { return kTop + plotHeight - count / top * plotHeight; };
+  const PlotArea plot = PlotInside(chart.width, chart.height, kChartMargins);
+  const auto x = [&](double at) { return plot.left + (at - low) / (high - low) * plot.width; };
+  const auto y = [&](double count) { return plot.Bottom() - count / top * plot.height; };
 
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " +
-                    std::to_string(chart.width) + " " + std::to_string(chart.height) +
-                    "\" role=\"img\" aria-label=\"" + HtmlEscape(chart.title) + "\">\n";
+  std::string svg = SvgStart(chart.width, std::to_string(chart.height), chart.title);
   for (std::uint64_t count = 0; count <= top; count += step) {
-    svg += "<line class=\"grid\" x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft + plotWidth) +
-           "\" y1=\"" + Number(y(count)) + "\" y2=\"" + Number(y(count)) + "\"/>";
-    svg += "<text class=\"count\" x=\"" + Number(kLeft - 4) + "\" y=\"" + Number(y(count) + 3) +
-           "\">" + std::to_string(count) + "</text>\n";
+    svg += GridLine(plot, y(count), std::to_string(count));
   }
   for (const ChartBar& bar : chart.bars) {
     const double left = x(bar.from) + kBarGap / 2;
     const double width = std::max(0.5, x(bar.to) - x(bar.from) - kBarGap);
-    svg += "<rect class=\"" + chart.barClass + "\" x=\"" + Number(left) + "\" y=\"" +
-           Number(y(bar.count)) + "\" width=\"" + Number(width) + "\" height=\"" +
-           Number(y(0) - y(bar.count)) + "\"><title>" + HtmlEscape(bar.tip) + ": " +
+    svg += "<rect class=\"" + chart.barClass + "\" x=\"" + SvgNumber(left) + "\" y=\"" +
+           SvgNumber(y(bar.count)) + "\" width=\"" + SvgNumber(width) + "\" height=\"" +
+           SvgNumber(y(0) - y(bar.count)) + "\"><title>" + HtmlEscape(bar.tip) + ": " +
            std::to_string(bar.count) + "</title></rect>";
     if (!bar.label.empty()) {
-      const double at = chart.labelsAtStart ? x(bar.from) : left + width / 2;
-      svg += "<line class=\"axis\" x1=\"" + Number(at) + "\" x2=\"" + Number(at) + "\" y1=\"" +
-             Number(y(0)) + "\" y2=\"" + Number(y(0) + 3) + "\"/>";
-      svg += "<text class=\"tick\" x=\"" + Number(at) + "\" y=\"" + Number(y(0) + 11) + "\">" +
-             HtmlEscape(bar.label) + "</text>";
+      svg += AxisTick(chart.labelsAtStart ? x(bar.from) : left + width / 2, y(0), bar.label);
     }
     svg += "\n";
   }
-  for (std::size_t i = 0; i < chart.markers.size(); ++i) {
-    const ChartMarker& marker = chart.markers[i];
-    const double labelY = 9 + 10 * static_cast<double>(i % 2);  // two markers side by side
-    svg += "<line class=\"marker " + marker.cssClass + "\" x1=\"" + Number(x(marker.at)) +
-           "\" x2=\"" + Number(x(marker.at)) + "\" y1=\"" + Number(labelY - 8) + "\" y2=\"" +
-           Number(y(0)) + "\"/><text class=\"marker " + marker.cssClass + "\" x=\"" +
-           Number(x(marker.at) + 3) + "\" y=\"" + Number(labelY) + "\">" +
-           HtmlEscape(marker.label) + "</text>\n";
-  }
-  svg += "<line class=\"axis\" x1=\"" + Number(kLeft) + "\" x2=\"" + Number(kLeft + plotWidth) +
-         "\" y1=\"" + Number(y(0)) + "\" y2=\"" + Number(y(0)) + "\"/>";
-  svg += "<text class=\"axislabel\" x=\"" + Number(kLeft + plotWidth / 2) + "\" y=\"" +
-         Number(chart.height - 4.0) + "\">" + HtmlEscape(chart.axisLabel) + "</text>\n</svg>\n";
+  svg += MarkerLines(chart.markers, x, y(0));
+  svg += AxisLine(plot) + AxisLabel(plot, chart.height, chart.axisLabel) + "\n</svg>\n";
   return svg;
 }
 
