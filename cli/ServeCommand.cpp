@@ -147,8 +147,9 @@ Command AddServeCommand(CLI::App& app) {
   serve->add_flag("--open", args->open, "open the page in the desktop's browser");
   serve
       ->add_option("--data", args->data,
-                   "the folder downloads, reports and backups live under (default: the "
-                   "user's data folder, kestro/)")
+                   std::string("the folder downloads, reports and backups live under "
+                               "(default: ") +
+                       serve::DefaultDataFolderText() + ")")
       ->type_name("DIR");
   serve
       ->add_option("--token-file", args->tokenFile,

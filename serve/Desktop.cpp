@@ -20,6 +20,10 @@ std::filesystem::path DefaultDataFolder() {
   return {};
 }
 
+const char* DefaultDataFolderText() {
+  return "$XDG_DATA_HOME/kestro, ~/.local/share/kestro without it";
+}
+
 bool OpenInBrowser(const std::string& url) {
   // The address goes as one argument, never through a shell.
   std::string program = "xdg-open";

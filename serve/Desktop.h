@@ -9,6 +9,9 @@ namespace kestro::serve {
 
 // $XDG_DATA_HOME/kestro, or ~/.local/share/kestro without it; "" when neither is known.
 std::filesystem::path DefaultDataFolder();
+// That folder as a help text names it: "$XDG_DATA_HOME/kestro, ~/.local/share/kestro without
+// it"; on Windows "%LOCALAPPDATA%\kestro".
+const char* DefaultDataFolderText();
 
 // Opens url in the desktop's browser (xdg-open), without waiting for it; false when it could not
 // be started.

@@ -5,14 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "serve/ListenSocket.h"
 #include "serve/Routes.h"
 #include "serve/WebFiles.h"
-
-#ifdef _WIN32
-#include <winsock2.h>
-#else
-#include <sys/socket.h>
-#endif
 
 namespace kestro::serve {
 namespace {
@@ -103,16 +98,8 @@ void HttpServer::Install() {
   httplib::Server& server = *server_;
   server.new_task_queue = [] { return new httplib::ThreadPool(kServerWorkers); };
   // Another process must not bind the same port beside this one.
-  server.set_socket_options([](socket_t sock) {
-#ifdef _WIN32
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes),
-               sizeof yes);
-#else
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-#endif
-  });
+  server.set_socket_options(
+      [](socket_t sock) { SetListenSocketOptions(static_cast<std::uintptr_t>(sock)); });
   server.set_tcp_nodelay(true);
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_default_headers({{"Content-Security-Policy", "default-src 'self'"},

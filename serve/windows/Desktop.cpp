@@ -13,8 +13,13 @@ namespace kestro::serve {
 
 std::filesystem::path DefaultDataFolder() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-  if (local == nullptr || local[0] == L'\0') return {};
+  if (local == nullptr || local[0] == L'\0' || !std::filesystem::path(local).is_absolute())
+    return {};
   return std::filesystem::path(local) / L"kestro";
+}
+
+const char* DefaultDataFolderText() {
+  return "%LOCALAPPDATA%\\kestro";
 }
 
 bool OpenInBrowser(const std::string& url) {
