@@ -2,8 +2,10 @@
 """The page in a real Chromium, driven as a user drives it (by labels, roles and the texts on
 screen), against `kestro serve` and `kestro-sim`: one server and one simulated sign, the flows in
 sequence. axe-core checks every view; the page must not scroll sideways at 1366 x 768 or 800 px.
+With --wine, the server is kestro.exe serve under wine (WINEPREFIX: the test's own prefix), and
+the flows are those a Windows user meets first: connect, read, download.
 
-usage: page_test.py KESTRO KESTRO_SIM AXE_JS [SCREENSHOT_DIR]
+usage: page_test.py [--wine WINE] KESTRO KESTRO_SIM AXE_JS [SCREENSHOT_DIR]
 """
 
 import json
@@ -11,10 +13,8 @@ import os
 import pathlib
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
-import threading
 
 from selenium import webdriver
 from selenium.common.exceptions import StaleElementReferenceException, TimeoutException
@@ -23,30 +23,10 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / 'support'))
+from programs import start, stop, windows_path  # noqa: E402
+
 WAIT = 20  # seconds: the hard limit on anything the page should show
-
-
-def start(args, pattern, timeout=15):
-    """Starts a program and waits for its readiness line; returns (process, match)."""
-    process = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    found = {}
-
-    def read():
-        for line in process.stdout:
-            if 'match' not in found:
-                m = re.search(pattern, line)
-                if m:
-                    found['match'] = m
-                    ready.set()
-            sys.stderr.write(f'[{pathlib.Path(args[0]).name}] {line}')
-        ready.set()
-
-    ready = threading.Event()
-    threading.Thread(target=read, daemon=True).start()
-    if not ready.wait(timeout) or 'match' not in found:
-        process.kill()
-        raise RuntimeError(f'{args[0]} did not get ready')
-    return process, found['match']
 
 
 class Page:
@@ -129,8 +109,12 @@ def choose(select_element, text):
 
 
 def main():
-    kestro, sim, axe = sys.argv[1:4]
-    shots = pathlib.Path(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[4] else None
+    args = sys.argv[1:]
+    wine = None
+    if args[:1] == ['--wine']:
+        wine, args = args[1], args[2:]
+    kestro, sim, axe = args[:3]
+    shots = pathlib.Path(args[3]) if len(args) > 3 and args[3] else None
     if shots:
         shots.mkdir(parents=True, exist_ok=True)
     work = pathlib.Path(tempfile.mkdtemp(prefix='kestro-page-'))
@@ -139,16 +123,22 @@ def main():
     try:
         sign = work / 'sign'
         sign.mkdir()
-        # The first three reads of the factory block go unanswered: a silent sign, once. Each
-        # stretch of a file comes late, so that the bars can be seen moving.
-        sim_process, m = start([sim, '--data', str(sign), '--listen', '127.0.0.1:0', '--demo-files', '3',
-                                '--fault', 'silent:3@RF', '--fault', 'latency:40@FR'], r'listening on (\S+):(\d+)')
+        # The first three reads of the factory block go unanswered: a silent sign, once (not for
+        # the run under wine, which reads once). Each stretch of a file comes late, so that the
+        # bars can be seen moving.
+        faults = ['--fault', 'latency:40@FR'] + ([] if wine else ['--fault', 'silent:3@RF'])
+        sim_process, m = start([sim, '--data', str(sign), '--listen', '127.0.0.1:0', '--demo-files', '3'] + faults,
+                               r'listening on (\S+):(\d+)')
         processes.append(sim_process)
         sim_host, sim_port = m.group(1), m.group(2)
-        serve_args = [kestro, 'serve', '--data', str(work / 'data')]
+        if wine:
+            serve_args = [wine, kestro, 'serve', '--data', windows_path(work / 'data')]
+        else:
+            serve_args = [kestro, 'serve', '--data', str(work / 'data')]
         if os.environ.get('KESTRO_WEB_FOLDER'):
             serve_args += ['--web-folder', os.environ['KESTRO_WEB_FOLDER']]
-        serve_process, m = start(serve_args, r'(http://\S+/\?token=\S+)')
+        # wine takes a few seconds more to start in its prefix.
+        serve_process, m = start(serve_args, r'(http://\S+/\?token=\S+)', timeout=60 if wine else 15)
         processes.append(serve_process)
         address = m.group(1)
 
@@ -164,7 +154,10 @@ def main():
         page = Page(driver, pathlib.Path(axe).read_text(), shots)
 
         try:
-            flows(page, driver, address, sim_host, sim_port, sign, work)
+            if wine:
+                windows_flows(page, driver, address, sim_host, sim_port, work)
+            else:
+                flows(page, driver, address, sim_host, sim_port, sign, work)
         except Exception:
             if shots:
                 driver.save_screenshot(str(shots / 'failure.png'))
@@ -180,33 +173,14 @@ def main():
                 pass
             driver.quit()
         for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            stop(process)
         shutil.rmtree(work, ignore_errors=True)
 
 
 def flows(page, driver, address, sim_host, sim_port, sign, work):
-    # Getting in: the address with the token, then the page without it.
-    driver.get(address)
-    page.until(lambda d: '/ui/' in d.current_url and 'token' not in d.current_url, 'the page without the token')
-    page.see('Range', what="the settings' groups from the schema")
-    page.check_view('not connected')
+    open_page(page, driver, address)
     page.shot('start')
-
-    # Connect over TCP, by the labels the desktop tool gives.
-    driver.find_element(By.XPATH, '//label[normalize-space()="NetWork"]').click()
-    ip = page.labelled('IP Addr:')
-    ip.clear()
-    ip.send_keys(sim_host)
-    port = page.labelled('Port:')
-    port.clear()
-    port.send_keys(sim_port + Keys.ENTER)  # Enter in the form connects, as the keyboard would
-    page.see(f'Connected to {sim_host}:{sim_port}')
-    pill = driver.find_element(By.ID, 'link-pill')
-    assert 'Connected' in pill.text
+    connect(page, driver, sim_host, sim_port)
 
     # A silent sign: the read fails with the tool's code, its meaning and the advice.
     read = page.enabled(page.button('Read Config'))
@@ -221,17 +195,12 @@ def flows(page, driver, address, sim_host, sim_port, sign, work):
     page.check_view('a silent sign')
     page.shot('silent-sign', status)
 
-    # The next read arrives: the identity and every group filled.
-    read.click()
-    page.see('Read Config OK', status)
-    page.see('Led Panel', status)
-    page.see('Waring', status)
-    range_list = page.labelled('Range')
-    assert Select(range_list).first_selected_option.text == '8'
-    page.check_view('read')
+    # The next read arrives.
+    read_config(page, driver)
     page.shot('read')
 
     # The radar range, from the keyboard: changed and marked, sent, read back.
+    range_list = page.labelled('Range')
     range_group = driver.find_element(By.XPATH, '//fieldset[legend/span[normalize-space()="Range"]]')
     range_list.send_keys('3')
     page.see('Changed, not sent', range_group)
@@ -258,7 +227,8 @@ def flows(page, driver, address, sim_host, sim_port, sign, work):
     page.until(lambda d: re.fullmatch(r'\d+', d.find_element(By.ID, 'photo-value').text), 'a photo sensor reading')
     page.shot('clock-tests', clock)
 
-    download_flows(page, driver, sign, work)
+    download_three(page, driver, work)
+    cancel_download(page, driver, sign, work)
     folder_flows(page, driver, work)
     apply_flow(page, driver, work)
 
@@ -268,9 +238,49 @@ def flows(page, driver, address, sim_host, sim_port, sign, work):
     page.until(lambda d: not page.named('Range Setting').is_enabled(), 'the Setting buttons to wait for a link')
 
 
+def windows_flows(page, driver, address, sim_host, sim_port, work):
+    """Against kestro.exe serve under wine: connect, read, download into its data folder."""
+    open_page(page, driver, address)
+    connect(page, driver, sim_host, sim_port)
+    read_config(page, driver)
+    download_three(page, driver, work)
 
-def download_flows(page, driver, sign, work):
-    # Download three files: both bars move, then the summary says what the closing box says.
+
+def open_page(page, driver, address):
+    """Getting in: the address with the token, then the page without it."""
+    driver.get(address)
+    page.until(lambda d: '/ui/' in d.current_url and 'token' not in d.current_url, 'the page without the token')
+    page.see('Range', what="the settings' groups from the schema")
+    page.check_view('not connected')
+
+
+def connect(page, driver, sim_host, sim_port):
+    """Connect over TCP, by the labels the desktop tool gives."""
+    driver.find_element(By.XPATH, '//label[normalize-space()="NetWork"]').click()
+    ip = page.labelled('IP Addr:')
+    ip.clear()
+    ip.send_keys(sim_host)
+    port = page.labelled('Port:')
+    port.clear()
+    port.send_keys(sim_port + Keys.ENTER)  # Enter in the form connects, as the keyboard would
+    page.see(f'Connected to {sim_host}:{sim_port}')
+    pill = driver.find_element(By.ID, 'link-pill')
+    assert 'Connected' in pill.text
+
+
+def read_config(page, driver):
+    """Read Config: the identity from the factory block and every group filled."""
+    page.enabled(page.button('Read Config')).click()
+    status = page.region('The sign')
+    page.see('Read Config OK', status)
+    page.see('Led Panel', status)
+    page.see('Waring', status)
+    assert Select(page.labelled('Range')).first_selected_option.text == '8'
+    page.check_view('read')
+
+
+def download_three(page, driver, work):
+    """Download three files: both bars move, then the summary says what the closing box says."""
     download = page.region('Download')
     folder = page.labelled('Download Folder')
     folder.clear()
@@ -292,7 +302,11 @@ def download_flows(page, driver, sign, work):
     page.check_view('download summary')
     page.shot('download', download)
 
-    # Cancel a download: new files on the sign, Cancel once the first stretch is in.
+
+def cancel_download(page, driver, sign, work):
+    """Cancel a download: new files on the sign, Cancel once the first stretch is in."""
+    download = page.region('Download')
+    folder = page.labelled('Download Folder')
     # Files of some 60 stretches each, so that Cancel comes while one is being copied.
     rows = (work / 'data' / 'north-01' / 'DAT00003.CSV').read_text().splitlines(keepends=True)
     for n in range(4, 7):
