@@ -51,7 +51,8 @@ run "$work/setup.exe" /S /PATH
 settle
 dir="$drive/Program Files/KestroSetup"
 for file in kestro.exe kestro-console.cmd KestroSetup.ico README.txt uninstall.exe licences/KestroSetup.txt \
-  licences/CLI11.txt licences/nlohmann-json.txt licences/mingw-w64-runtime.txt licences/gcc-runtime.txt; do
+  licences/CLI11.txt licences/nlohmann-json.txt licences/cpp-httplib.txt licences/mingw-w64-runtime.txt \
+  licences/gcc-runtime.txt; do
   [ -f "$dir/$file" ] || fail "not installed: $file"
 done
 printed=$(run "$dir/kestro.exe" --version)
@@ -67,8 +68,8 @@ install_dir='C:\Program Files\KestroSetup'
 [ "$(reg_value 'HKCU\Environment' Path)" = "$user_path;$install_dir" ] ||
   fail "PATH after installing: $(reg_value 'HKCU\Environment' Path)"
 
-# The Start-menu entries: what each runs, and that it runs. "KestroSetup" opens the page when
-# kestro.exe has the server (kestro serve --open), else a console with kestro's help.
+# The Start-menu entries: what each runs, and that it runs. "KestroSetup" opens the page
+# (kestro serve --open).
 entry() { python3 "$here/lnk.py" "$programs/KestroSetup/$1.lnk"; }
 # Each entry's command line as Windows starts it, ending when done (/c) instead of staying open
 # (/k); a batch file passes it to cmd.exe unchanged.
@@ -77,18 +78,13 @@ run_entry() {
   run cmd /c "Z:${work//\//\\}\\entry.bat"
 }
 mapfile -t page < <(entry KestroSetup)
-if run "$dir/kestro.exe" help serve > "$work/serve-help.txt" 2>&1; then
-  [ "${page[0],,}" = "${install_dir,,}\kestro.exe" ] || fail "KestroSetup entry's target: ${page[0]}"
-  [ "${page[1]}" = "serve --open" ] || fail "KestroSetup entry's arguments: ${page[1]}"
-  grep -q -- '--open' "$work/serve-help.txt" || fail "kestro.exe serve has no --open: $(cat "$work/serve-help.txt")"
-  [ -f "$dir/licences/cpp-httplib.txt" ] || fail "not installed: licences/cpp-httplib.txt"
-else
-  [ "${page[0],,}" = 'c:\windows\system32\cmd.exe' ] || fail "KestroSetup entry's target: ${page[0]}"
-  [ "${page[1]}" = "/k \"\"$install_dir\\kestro.exe\" --help\"" ] ||
-    fail "KestroSetup entry's arguments: ${page[1]}"
-  run_entry "${page[1]}" | grep -q '^kestro: set up a speed display sign' ||
-    fail "the KestroSetup entry does not show kestro's help"
-fi
+[ "${page[0],,}" = "${install_dir,,}\kestro.exe" ] || fail "KestroSetup entry's target: ${page[0]}"
+[ "${page[1]}" = "serve --open" ] || fail "KestroSetup entry's arguments: ${page[1]}"
+run "$dir/kestro.exe" serve --help > "$work/serve-help.txt" 2>&1 ||
+  fail "the installed kestro.exe has no serve: $(cat "$work/serve-help.txt")"
+grep -q -- '--open' "$work/serve-help.txt" || fail "kestro.exe serve has no --open: $(cat "$work/serve-help.txt")"
+grep -qF '%LOCALAPPDATA%\kestro' "$work/serve-help.txt" ||
+  fail "kestro.exe serve --help names another data folder: $(cat "$work/serve-help.txt")"
 mapfile -t console < <(entry "kestro console")
 [ "${console[1]}" = "/k \"\"$install_dir\\kestro-console.cmd\"\"" ] ||
   fail "kestro console entry's arguments: ${console[1]}"
