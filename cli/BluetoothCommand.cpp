@@ -2,13 +2,10 @@
 
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "bluetooth/BluetoothLists.h"
-#include "cli/BluetoothSession.h"
+#include "bluetooth/DeviceSearch.h"
 #include "cli/ExitCodes.h"
 
 namespace kestro::cli {
@@ -22,107 +19,46 @@ struct BluetoothArguments {
   bool json = false;
 };
 
-int NoRadio(const BluetoothPlatform& platform) {
-  const std::string cause = NoRadioCause(platform);
-  std::cerr << "kestro: " << (platform.LastError().empty() ? "" : "no Bluetooth radio: ") << cause
-            << "\n";
-  return kExitUsage;
-}
-
 int RunRadios(const BluetoothArguments& args) {
   const std::unique_ptr<BluetoothSession> session = OpenBluetoothSession();
-  BluetoothPlatform& platform = session->Platform();
-  const auto radios = platform.FindRadios();
-  if (radios.empty() && !platform.LastError().empty()) return NoRadio(platform);
+  const RadioList list = ListRadios(session->Platform());
+  if (!list.failure.empty()) {
+    std::cerr << "kestro: no Bluetooth radio: " << list.failure << "\n";
+    return kExitUsage;
+  }
   if (args.json) {
-    auto list = nlohmann::ordered_json::array();
-    for (const LocalRadio& radio : radios) {
-      list.push_back({{"name", radio.name},
-                      {"address", FormatBthAddress(radio.address)},
-                      {"handle", radio.handle}});
-    }
-    std::cout << list.dump(2) << "\n";
+    std::cout << RadiosJson(list.radios).dump(2) << "\n";
   } else {
-    for (const LocalRadio& radio : radios) std::cout << RadioItemText(radio) << "\n";
+    for (const LocalRadio& radio : list.radios) std::cout << RadioItemText(radio) << "\n";
   }
   return kExitOk;
 }
 
-// The radio --radio names, or the first; nothing, with the exit status set, when there is none.
-const LocalRadio* ChooseRadio(const BluetoothArguments& args, const BluetoothPlatform& platform,
-                              const std::vector<LocalRadio>& radios, int& status) {
-  const LocalRadio* radio = radios.empty() ? nullptr : &radios.front();
-  if (!args.radio.empty()) {
-    BthAddress wanted = 0;
-    if (!ParseBthAddress(args.radio, wanted)) {
-      std::cerr << "kestro: --radio: bad address '" << args.radio << "'\n";
-      status = kExitUsage;
-      return nullptr;
-    }
-    radio = nullptr;
-    for (const LocalRadio& r : radios) {
-      if (r.address == wanted) radio = &r;
-    }
-    if (radio == nullptr && !radios.empty()) {
-      std::cerr << "kestro: no Bluetooth radio " << FormatBthAddress(wanted)
-                << " (kestro bluetooth radios lists them)\n";
-      status = kExitUsage;
-      return nullptr;
-    }
-  }
-  if (radio == nullptr) status = NoRadio(platform);
-  return radio;
-}
-
-// Searches for devices in range for the seconds given; the addresses seen. False when the
-// search cannot start.
-bool Scan(BluetoothSession& session, const LocalRadio& radio, int seconds,
-          std::set<BthAddress>& seen) {
-  BluetoothPlatform& platform = session.Platform();
-  const bool started = platform.StartDiscovery(
-      radio.handle, [&seen](const RemoteDevice& device) { seen.insert(device.address); });
-  if (!started) {
-    std::cerr << "kestro: cannot search: " << platform.LastError() << "\n";
-    return false;
-  }
-  session.Search(seconds);
-  platform.StopDiscovery(radio.handle);
-  return true;
-}
-
-void PrintDevices(const LocalRadio& radio, const std::vector<RemoteDevice>& devices, bool json) {
-  if (!json) {
-    for (const RemoteDevice& device : devices) std::cout << DeviceItemText(device) << "\n";
-    return;
-  }
-  auto list = nlohmann::ordered_json::array();
-  for (const RemoteDevice& device : devices) {
-    list.push_back({{"name", device.name},
-                    {"address", FormatBthAddress(device.address)},
-                    {"paired", device.paired},
-                    {"bonded", device.bonded},
-                    {"trusted", device.trusted}});
-  }
-  std::cout << nlohmann::ordered_json{{"radio", RadioItemText(radio)}, {"devices", list}}.dump(2)
-            << "\n";
-}
-
 int RunDevices(const BluetoothArguments& args) {
   const std::unique_ptr<BluetoothSession> session = OpenBluetoothSession();
-  BluetoothPlatform& platform = session->Platform();
-  const auto radios = platform.FindRadios();
-  int status = kExitOk;
-  const LocalRadio* radio = ChooseRadio(args, platform, radios, status);
-  if (radio == nullptr) return status;
-  std::set<BthAddress> seen;
-  if (args.scanSeconds > 0 && !Scan(*session, *radio, args.scanSeconds, seen)) return kExitUsage;
-  const auto known = platform.KnownDevices(radio->handle);
-  PrintDevices(*radio, ListableDevices(known), args.json);
+  const DeviceSearch search = SearchDevices(*session, {args.radio, args.scanSeconds, {}});
+  switch (search.end) {
+    case SearchEnd::kDone:
+      break;
+    case SearchEnd::kBadRadio:
+      std::cerr << "kestro: --radio: " << search.failure << "\n";
+      return kExitUsage;
+    case SearchEnd::kNoSuchRadio:
+      std::cerr << "kestro: " << search.failure << " (kestro bluetooth radios lists them)\n";
+      return kExitUsage;
+    case SearchEnd::kNoRadio:
+    case SearchEnd::kCannotSearch:
+      std::cerr << "kestro: " << search.failure << "\n";
+      return kExitUsage;
+  }
+  if (args.json) {
+    std::cout << DeviceSearchJson(search).dump(2) << "\n";
+  } else {
+    for (const RemoteDevice& device : search.devices) std::cout << DeviceItemText(device) << "\n";
+  }
   // Found but unusable: say so, so that a sign in range is not silently missing.
-  for (const RemoteDevice& device : known) {
-    if (!IsPairedOrRemembered(device) && seen.count(device.address) != 0) {
-      std::cerr << "seen, not paired (pair it first): " << DeviceItemText(device) << "\n";
-    }
+  for (const RemoteDevice& device : search.seenNotPaired) {
+    std::cerr << "seen, not paired (pair it first): " << DeviceItemText(device) << "\n";
   }
   return kExitOk;
 }

@@ -127,8 +127,10 @@ int RunServe(const ServeArguments& args) {
   }
 
   while (!InterruptAsCancel::Interrupted()) std::this_thread::sleep_for(kInterruptPoll);
-  // What runs stops as a download's Cancel stops it, then the streams end with it.
+  // What runs stops as a download's Cancel stops it, then the streams end with it; a Bluetooth
+  // search ends at its next look, so its request is answered before the server stops.
   state->operations.CancelAllAndJoin();
+  state->bluetooth.Stop();
   server.Stop();
   answering.join();
   return kExitOk;

@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto search = DecodeSearchBody(body, error);
       refused(search.has_value());
       if (search) Check(search->seconds >= 1 && search->seconds <= 60);
+      BthAddress radio = 0;
+      if (search && !search->radio.empty()) Check(ParseBthAddress(search->radio, radio));
       break;
     }
     default: {

@@ -160,6 +160,11 @@ std::optional<SearchArguments> DecodeSearchBody(std::string_view body, std::stri
       !Text(*json, "radio", args.radio, error)) {
     return std::nullopt;
   }
+  BthAddress radio = 0;
+  if (json->contains("radio") && !ParseBthAddress(args.radio, radio)) {
+    error = "radio: bad address '" + args.radio + "' (six hex pairs, 00:1a:7d:da:71:13)";
+    return std::nullopt;
+  }
   if (const auto seconds = json->find("seconds"); seconds != json->end()) {
     if (!seconds->is_number_integer() || seconds->get<std::int64_t>() < 1 ||
         seconds->get<std::int64_t>() > 60) {

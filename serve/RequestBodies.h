@@ -39,7 +39,8 @@ struct DownloadArguments {
 };
 std::optional<DownloadArguments> DecodeDownloadBody(std::string_view body, std::string& error);
 
-// POST /api/bluetooth/search: {"radio": "ADDRESS"} (optional), {"seconds": 1..60} (optional).
+// POST /api/bluetooth/search: {"radio": "ADDRESS"} (optional, six hex pairs), {"seconds": 1..60}
+// (optional, 10 by default).
 struct SearchArguments {
   std::string radio;
   int seconds = 10;

@@ -1,6 +1,6 @@
 #pragma once
-// The handlers of the route table (Routes.cpp), by room: the link, the sign's settings and
-// clock, the operations, the data folder.
+// The handlers of the route table (Routes.cpp), by room: the link, Bluetooth, the sign's settings
+// and clock, the operations, the data folder.
 
 #include "serve/Api.h"
 #include "serve/ServeState.h"
@@ -9,11 +9,13 @@ namespace kestro::serve {
 
 // LinkRoutes.cpp
 ApiResponse GetPorts(ServeState& state, const ApiRequest& request);
-ApiResponse GetBluetoothRadios(ServeState& state, const ApiRequest& request);
-ApiResponse PostBluetoothSearch(ServeState& state, const ApiRequest& request);
 ApiResponse PostLink(ServeState& state, const ApiRequest& request);
 ApiResponse GetLink(ServeState& state, const ApiRequest& request);
 ApiResponse DeleteLink(ServeState& state, const ApiRequest& request);
+
+// BluetoothRoutes.cpp
+ApiResponse GetBluetoothRadios(ServeState& state, const ApiRequest& request);
+ApiResponse PostBluetoothSearch(ServeState& state, const ApiRequest& request);
 
 // SignRoutes.cpp
 ApiResponse GetConfig(ServeState& state, const ApiRequest& request);

@@ -13,6 +13,8 @@ constexpr std::size_t kNoBody = 4096;
 // clang-format off
 constexpr std::array kRoutes{
   Route{"GET",    "/api/ports",                      GetPorts,            false, kNoBody,       "the serial devices, as kestro ports --json"},
+  Route{"GET",    "/api/bluetooth/radios",           GetBluetoothRadios,  false, kNoBody,       "this computer's Bluetooth radios, as kestro bluetooth radios --json"},
+  Route{"POST",   "/api/bluetooth/search",           PostBluetoothSearch, true,  kMaxBodyBytes, "search for devices in range, then a radio's usable devices, as kestro bluetooth devices --scan"},
   Route{"POST",   "/api/link",                       PostLink,            true,  kMaxBodyBytes, "open the link to a sign"},
   Route{"GET",    "/api/link",                       GetLink,             false, kNoBody,       "the link and what runs on it"},
   Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       "close the link"},

@@ -1,9 +1,10 @@
 #pragma once
-// What the routes share: the server's settings, its one link, its operations.
+// What the routes share: the server's settings, its one link, its operations, its Bluetooth.
 
 #include <filesystem>
 #include <string>
 
+#include "serve/BluetoothWorker.h"
 #include "serve/Operations.h"
 #include "serve/SignLink.h"
 
@@ -13,6 +14,7 @@ struct ServeState {
   std::filesystem::path dataFolder;  // every folder a request names lives under it
   SignLink link;
   Operations operations;
+  BluetoothWorker bluetooth;
 };
 
 }  // namespace kestro::serve

@@ -50,6 +50,20 @@ std::optional<LinkClaim> SignLink::Claim(const std::string& what, LinkRefusal& r
   return LinkClaim(*this, *open_->link, description_);
 }
 
+LinkTurn::~LinkTurn() {
+  if (owner_ != nullptr) owner_->Release();
+}
+
+std::optional<LinkTurn> SignLink::TakeTurn(const std::string& what, LinkRefusal& refusal) {
+  const std::lock_guard lock(mutex_);
+  if (!busy_.empty()) {
+    refusal = {409, "the link is busy: " + busy_ + " runs on it"};
+    return std::nullopt;
+  }
+  busy_ = what;
+  return LinkTurn(*this);
+}
+
 void SignLink::Rename(const std::string& what) {
   const std::lock_guard lock(mutex_);
   if (!busy_.empty()) busy_ = what;

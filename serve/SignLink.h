@@ -42,6 +42,20 @@ class LinkClaim {
   std::unique_ptr<WatchingSender> watching_;
 };
 
+// The link's turn without the link itself: for what needs no open link but must not run beside
+// an operation on it (a Bluetooth search: a radio searching starves the link it carries).
+class LinkTurn {
+ public:
+  LinkTurn(LinkTurn&& other) noexcept : owner_(other.owner_) { other.owner_ = nullptr; }
+  LinkTurn& operator=(LinkTurn&&) = delete;
+  ~LinkTurn();
+
+ private:
+  friend class SignLink;
+  explicit LinkTurn(SignLink& owner) : owner_(&owner) {}
+  SignLink* owner_;
+};
+
 // Why a claim or a change of the link was refused: 409 and a text naming what holds it, or that
 // there is no link.
 struct LinkRefusal {
@@ -59,6 +73,10 @@ class SignLink {
   // open or another claim holds it.
   std::optional<LinkClaim> Claim(const std::string& what, LinkRefusal& refusal);
 
+  // The link's turn for what ("bluetooth search"), whether or not a link is open: nothing, with
+  // the refusal, when another claim or turn holds it.
+  std::optional<LinkTurn> TakeTurn(const std::string& what, LinkRefusal& refusal);
+
   // Opens the link the description names (target as the request gave it), closing an idle one
   // first. False with the refusal (409) when busy, or with failure (the opener's line) when it
   // cannot be opened.
@@ -74,6 +92,7 @@ class SignLink {
 
  private:
   friend class LinkClaim;
+  friend class LinkTurn;
   void Release();
   void Rename(const std::string& what);
 

@@ -1,6 +1,6 @@
-// BluezPlatform against a mock BlueZ (python3-dbusmock's bluez5 template) on a private bus that
-// stands in for the system bus. Skipped, with the reason, where dbus-daemon or dbusmock is
-// missing.
+// BluezPlatform, kestro bluetooth and kestro serve's Bluetooth routes against a mock BlueZ
+// (python3-dbusmock's bluez5 template) on a private bus that stands in for the system bus. Skipped,
+// with the reason, where dbus-daemon or dbusmock is missing.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,11 +13,19 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "bluetooth/BluetoothLists.h"
 #include "bluetooth/BluezPlatform.h"
+#ifdef KESTRO_SERVE
+#include "tests/serve/ServeProcess.h"
+#endif
 #include "tests/support/RunProgram.h"
 
 namespace kestro {
@@ -248,14 +256,81 @@ TEST_F(BluezPlatformTest, KestroListsRadiosAndUsableDevices) {
   EXPECT_EQ(run.out,
             "{\n  \"radio\": \"USB-DONGLE(01:02:03:04:05:06)\",\n  \"devices\": [\n    {\n"
             "      \"name\": \"OTHER-RADIO\",\n      \"address\": \"00:12:6f:0a:bc:e1\",\n"
-            "      \"paired\": true,\n      \"bonded\": false,\n      \"trusted\": false\n"
-            "    }\n  ]\n}\n");
+            "      \"paired\": true,\n      \"bonded\": false,\n      \"trusted\": false,\n"
+            "      \"text\": \"OTHER-RADIO ( 00:12:6f:0a:bc:e1 )\"\n"
+            "    }\n  ],\n  \"seenNotPaired\": []\n}\n");
 
   run = test::RunProgram(KESTRO_CLI_PATH, {"bluetooth", "devices", "--radio", "0a:0b:0c:0d:0e:0f"});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err,
             "kestro: no Bluetooth radio 0a:0b:0c:0d:0e:0f (kestro bluetooth radios lists them)\n");
 }
+
+#ifdef KESTRO_SERVE
+// kestro serve asks the same BlueZ from a thread of its own: the radios, a search that sees a
+// device come into range while it runs (and holds the link's turn meanwhile), and a Bluetooth link
+// to the sign it found, which fails with the reason on a machine without a Bluetooth socket.
+TEST_F(BluezPlatformTest, KestroServeFindsTheSignAndConnectsToIt) {
+  StartMock();
+  AddAdapter("hci0", "PC-RADIO");
+  AddDevice("hci0", "00:12:6F:0A:BC:DE", "SIGN-01");
+  PairDevice("hci0", "00:12:6F:0A:BC:DE");
+  qputenv("DBUS_SYSTEM_BUS_ADDRESS", address_.toUtf8());
+  test::ServeProcess serve;
+  ASSERT_TRUE(serve.Start()) << serve.Error();
+  const auto client = serve.Client();
+  const auto radios = client->Get("/api/bluetooth/radios");
+  ASSERT_TRUE(radios);
+  ASSERT_EQ(radios->status, 200) << radios->body;
+  EXPECT_EQ(nlohmann::json::parse(radios->body)[0]["text"], "PC-RADIO(00:01:02:03:04:05)");
+
+  int searchStatus = 0;
+  std::string searchBody;
+  std::thread search([&serve, &searchStatus, &searchBody] {
+    const auto answer =
+        serve.Client()->Post("/api/bluetooth/search", R"({"seconds": 3})", "application/json");
+    searchStatus = answer ? answer->status : -1;
+    searchBody = answer ? answer->body : std::string();
+  });
+  const QString radio = QStringLiteral("/org/bluez/hci0");
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventMs);
+  while (!Property(radio, "org.bluez.Adapter1", "Discovering").toBool() &&
+         std::chrono::steady_clock::now() < limit) {
+    QThread::msleep(10);
+  }
+  EXPECT_TRUE(Property(radio, "org.bluez.Adapter1", "Discovering").toBool());
+  const auto busy =
+      client->Post("/api/link", R"({"bluetooth": "00:12:6f:0a:bc:de"})", "application/json");
+  AddDevice("hci0", "00:12:6F:0A:BC:DF", "STRANGER");
+  search.join();
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 409);
+  EXPECT_NE(busy->body.find("bluetooth search"), std::string::npos) << busy->body;
+  ASSERT_EQ(searchStatus, 200) << searchBody;
+  const auto found = nlohmann::json::parse(searchBody);
+  ASSERT_EQ(found["devices"].size(), 1u) << searchBody;
+  EXPECT_EQ(found["devices"][0]["text"], "SIGN-01 ( 00:12:6f:0a:bc:de )");
+  ASSERT_EQ(found["seenNotPaired"].size(), 1u) << searchBody;
+  EXPECT_EQ(found["seenNotPaired"][0]["name"], "STRANGER");
+
+  const auto link = client->Post(
+      "/api/link", nlohmann::json{{"bluetooth", found["devices"][0]["address"]}}.dump(),
+      "application/json");
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->status, 502);
+  EXPECT_EQ(nlohmann::json::parse(link->body)["error"]["text"].get<std::string>().rfind(
+                "Cannot connect to 00:12:6f:0a:bc:de: ", 0),
+            0u)
+      << link->body;
+  EXPECT_EQ(serve.Stop(SIGINT), 0);
+  // Nothing from Qt or D-Bus as the thread ends; only the socket's own diagnostic line, where
+  // the machine has no Bluetooth socket family.
+  std::istringstream lines(serve.ErrText());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_EQ(line.rfind("=CRITICAL= | socket() call failed.", 0), 0u) << line;
+  }
+}
+#endif
 
 // Repeated, with Qt's warnings fatal: the end of the program once raced QtDBus's thread, which
 // decoded a late bus signal after Qt's type registry was gone (about one run in three here).

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "pages/communication/CBthSelectDialog.h"
-#include "tests/pages/communication/FakeBluetooth.h"
+#include "tests/support/FakeBluetooth.h"
 
 namespace kestro::test {
 namespace {

@@ -24,8 +24,8 @@
 #include "pages/radar/CRadarPage.h"
 #include "shell/CMainSheet.h"
 #include "shell/FindControl.h"
-#include "tests/pages/communication/FakeBluetooth.h"
 #include "tests/shell/support/RecordingMessageService.h"
+#include "tests/support/FakeBluetooth.h"
 #include "tests/support/TempFolder.h"
 
 namespace kestro::test {

@@ -1,15 +1,15 @@
-#include "cli/BluetoothSession.h"
+#include "bluetooth/BluetoothSession.h"
 
 #include "bluetooth/windows/WinBluetoothPlatform.h"
 
-namespace kestro::cli {
+namespace kestro {
 namespace {
 
 class WinSession final : public BluetoothSession {
  public:
   BluetoothPlatform& Platform() override { return platform_; }
   // A Windows inquiry blocks for its length: it is the search.
-  void Search(int seconds) override { platform_.Inquire(seconds); }
+  void Search(int seconds, const std::function<bool()>&) override { platform_.Inquire(seconds); }
 
  private:
   WinBluetoothPlatform platform_;
@@ -21,4 +21,4 @@ std::unique_ptr<BluetoothSession> OpenBluetoothSession() {
   return std::make_unique<WinSession>();
 }
 
-}  // namespace kestro::cli
+}  // namespace kestro

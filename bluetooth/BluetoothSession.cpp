@@ -1,4 +1,4 @@
-#include "cli/BluetoothSession.h"
+#include "bluetooth/BluetoothSession.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -8,12 +8,13 @@
 
 #include "bluetooth/BluezPlatform.h"
 
-namespace kestro::cli {
+namespace kestro {
 namespace {
 
 // D-Bus wants an application object; kestro has none otherwise. The application, a connection
-// of our own to the system bus and the platform on it live while one command runs and end in
-// that order reversed, so the connection is closed while Qt is still whole.
+// of our own to the system bus and the platform on it live as long as the session (one command,
+// or the server's Bluetooth thread) and end in that order reversed, so the connection is closed
+// while Qt is still whole.
 class BluezSession final : public BluetoothSession {
  public:
   BluezSession()
@@ -43,10 +44,17 @@ class BluezSession final : public BluetoothSession {
   BluezPlatform platform;  // declared last: made last, ends first
 
   BluetoothPlatform& Platform() override { return platform; }
-  void Search(int seconds) override {
+  void Search(int seconds, const std::function<bool()>& stop) override {
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-    loop.exec();
+    QTimer look;
+    if (stop) {
+      QObject::connect(&look, &QTimer::timeout, &loop, [&loop, &stop] {
+        if (stop()) loop.quit();
+      });
+      look.start(kSearchStopPollMs);
+    }
+    if (!stop || !stop()) loop.exec();
   }
 };
 
@@ -56,4 +64,4 @@ std::unique_ptr<BluetoothSession> OpenBluetoothSession() {
   return std::make_unique<BluezSession>();
 }
 
-}  // namespace kestro::cli
+}  // namespace kestro
