@@ -137,8 +137,11 @@ def main():
             serve_args = [kestro, 'serve', '--data', str(work / 'data')]
         if os.environ.get('KESTRO_WEB_FOLDER'):
             serve_args += ['--web-folder', os.environ['KESTRO_WEB_FOLDER']]
-        # wine takes a few seconds more to start in its prefix.
-        serve_process, m = start(serve_args, r'(http://\S+/\?token=\S+)', timeout=60 if wine else 15)
+        # wine takes a few seconds more to start in its prefix. No system bus, whatever this
+        # machine has: the Bluetooth buttons meet "no radio" here.
+        serve_env = dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=f'unix:path={work / "no-system-bus"}')
+        serve_process, m = start(serve_args, r'(http://\S+/\?token=\S+)', timeout=60 if wine else 15,
+                                 env=serve_env)
         processes.append(serve_process)
         address = m.group(1)
 
@@ -180,6 +183,7 @@ def main():
 def flows(page, driver, address, sim_host, sim_port, sign, work):
     open_page(page, driver, address)
     page.shot('start')
+    bluetooth_flow(page, driver)
     connect(page, driver, sim_host, sim_port)
 
     # A silent sign: the read fails with the tool's code, its meaning and the advice.
@@ -277,6 +281,31 @@ def read_config(page, driver):
     page.see('Waring', status)
     assert Select(page.labelled('Range')).first_selected_option.text == '8'
     page.check_view('read')
+
+
+def bluetooth_flow(page, driver):
+    """BlueTooth without a radio: each button says why, in the desktop tool's words where it has
+    them, and stays usable; from the keyboard as with the mouse."""
+    driver.find_element(By.XPATH, '//label[normalize-space()="BlueTooth"]').click()
+    link = page.region('Link')
+    search = page.button('Search Kestro')
+    search.click()
+    page.see('请先查找本机蓝牙设备', link)
+    page.see('Press "Find Local" first', link)
+    find = page.button('Find Local')
+    find.send_keys(Keys.ENTER)
+    page.see('No Bluetooth radio: this computer has no Bluetooth stack', link)
+    page.until(lambda d: find.is_enabled(), 'Find Local to be usable again')
+    assert not driver.find_elements(By.CSS_SELECTOR, 'button[aria-busy="true"]'), 'a spinner still turns'
+    search.send_keys(Keys.ENTER)
+    page.see('请先查找本机蓝牙设备', link)
+    page.see('No Bluetooth radio: this computer has no Bluetooth stack', link)
+    assert search.is_enabled()
+    page.button('Connection').click()
+    page.see('Please Find Kestro', link)
+    assert page.button('Connection').is_enabled()
+    page.check_view('bluetooth without a radio')
+    page.shot('bluetooth', link)
 
 
 def download_three(page, driver, work):

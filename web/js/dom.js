@@ -33,13 +33,13 @@ export async function busy(button, action) {
   }
 }
 
-// Fills a status area: "ok" or "error", a title and lines of detail. A link failure shows the
-// tool's code ("Error 0X42"), its meaning and, when nothing answered, the advice.
+// Fills a status area: "ok", "error" or "working", a title and lines of detail. A link failure
+// shows the tool's code ("Error 0X42"), its meaning and, when nothing answered, the advice.
 export function showStatus(area, kind, title, details = []) {
   area.replaceChildren();
   area.dataset.kind = kind;
   area.hidden = false;
-  area.append(el('p', { class: 'status-title' }, el('span', { class: 'status-mark', 'aria-hidden': 'true', text: kind === 'ok' ? '✓' : '!' }), title));
+  area.append(el('p', { class: 'status-title' }, el('span', { class: 'status-mark', 'aria-hidden': 'true', text: { ok: '✓', working: '…' }[kind] || '!' }), title));
   for (const line of details) if (line) area.append(el('p', { class: 'status-detail' }, line));
 }
 

@@ -6,6 +6,13 @@ import { el, $, busy, showStatus, showError, clearStatus } from './dom.js';
 import { linkState } from './state.js';
 
 const kStoreKey = 'kestro.link';
+// The desktop tool's own texts: "Search Kestro" before "Find Local" found a radio, and the
+// device dialog's while it searches.
+const kFindLocalFirst = '请先查找本机蓝牙设备';
+const kSearching = '我现在正在搜索周边的蓝牙设备，您别打扰我';
+
+// "no Bluetooth radio: ..." as the start of a sentence.
+const sentence = (text) => (text ? text[0].toUpperCase() + text.slice(1) : '');
 
 export function setUpLink() {
   const form = $('#link-form');
@@ -14,6 +21,8 @@ export function setUpLink() {
   const connect = $('[data-action="connect"]', form);
   const disconnect = $('[data-action="disconnect"]', form);
   const hostType = () => form.elements.host.value;
+  // Why there is no radio to search through, as the last "Find Local" found it.
+  let noRadio = 'Press "Find Local" first: it finds this computer\'s Bluetooth radio.';
 
   const showHost = () => {
     for (const block of form.querySelectorAll('[data-host]')) block.hidden = block.dataset.host !== hostType();
@@ -85,7 +94,9 @@ export function setUpLink() {
     event.preventDefault();
     clearStatus(status);
     if (hostType() === 'BlueTooth' && !form.elements.device.value) {
-      showStatus(status, 'error', 'Please Find Kestro');
+      showStatus(status, 'error', 'Please Find Kestro', [form.elements.radio.options.length
+        ? 'No sign is chosen: press "Search Kestro" and choose the sign (paired in the system\'s Bluetooth settings) in the list.'
+        : noRadio]);
       return;
     }
     store();
@@ -111,27 +122,49 @@ export function setUpLink() {
   }).finally(() => show(linkState.get())));
 
   $('[data-action="refresh-ports"]', form).addEventListener('click', (event) => loadPorts(event.currentTarget));
+  // "Find Local" and "Search Kestro", as the desktop tool's buttons: the radios, then the
+  // paired or remembered devices one radio can reach, each listed as the tool lists it.
   $('[data-action="find-local"]', form).addEventListener('click', (event) => busy(event.currentTarget, async () => {
     clearStatus(status);
+    const list = form.elements.radio;
     try {
       const radios = await api.radios();
-      form.elements.radio.replaceChildren(...radios.map((radio) => el('option', { value: radio.address, text: `${radio.name} (${radio.address})` })));
-      if (!radios.length) showStatus(status, 'error', 'No Bluetooth radio was found');
+      list.replaceChildren(...radios.map((radio) => el('option', { value: radio.address, text: radio.text })));
+      if (!radios.length) {
+        noRadio = 'No Bluetooth radio is switched on.';
+        showStatus(status, 'error', noRadio);
+      }
     } catch (failure) {
-      showError(status, failure, 'No Bluetooth radio');
+      list.replaceChildren();
+      noRadio = `${sentence(failure.error.text)}.`;
+      showStatus(status, 'error', noRadio);
     }
   }));
-  $('[data-action="search-devices"]', form).addEventListener('click', (event) => busy(event.currentTarget, async () => {
+  $('[data-action="search-devices"]', form).addEventListener('click', (event) => {
     clearStatus(status);
-    try {
-      const found = await api.searchDevices(form.elements.radio.value || undefined);
-      form.elements.device.replaceChildren(...found.devices.map((device) => el('option', { value: device.address, text: `${device.name} (${device.address})` })));
-      showStatus(status, found.devices.length ? 'ok' : 'error',
-        found.devices.length ? `${found.devices.length} device(s) found` : 'Please Find Kestro');
-    } catch (failure) {
-      showError(status, failure, 'The search did not run');
+    if (!form.elements.radio.options.length) {
+      showStatus(status, 'error', kFindLocalFirst, [noRadio]);
+      return;
     }
-  }));
+    busy(event.currentTarget, async () => {
+      showStatus(status, 'working', kSearching);
+      const list = form.elements.device;
+      list.replaceChildren();
+      try {
+        const found = await api.searchDevices(form.elements.radio.value);
+        list.replaceChildren(...found.devices.map((device) => el('option', { value: device.address, text: device.text })));
+        const strangers = found.seenNotPaired.map((device) => `Seen, not paired (pair it first): ${device.text}`);
+        if (found.devices.length) {
+          showStatus(status, 'ok', `${found.devices.length} paired or remembered device(s) found through ${found.radio}`, strangers);
+        } else {
+          showStatus(status, 'error', `No paired or remembered device found through ${found.radio}`,
+            strangers.length ? strangers : ['Pair the sign in the system\'s Bluetooth settings, then search again.']);
+        }
+      } catch (failure) {
+        showError(status, failure, 'The search did not run');
+      }
+    });
+  });
 
   // The last choice, then the server's own view of the link (a reload keeps an open link).
   const last = stored();
