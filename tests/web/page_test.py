@@ -3,7 +3,8 @@
 screen), against `kestro serve` and `kestro-sim`: one server and one simulated sign, the flows in
 sequence. axe-core checks every view; the page must not scroll sideways at 1366 x 768 or 800 px.
 With --wine, the server is kestro.exe serve under wine (WINEPREFIX: the test's own prefix), and
-the flows are those a Windows user meets first: connect, read, download.
+the flows are those a Windows user meets first: connect, read, download (the views' checks are
+the Linux run's: the same files).
 
 usage: page_test.py [--wine WINE] KESTRO KESTRO_SIM AXE_JS [SCREENSHOT_DIR]
 """
@@ -30,10 +31,11 @@ WAIT = 20  # seconds: the hard limit on anything the page should show
 
 
 class Page:
-    def __init__(self, driver, axe_source, shots):
+    def __init__(self, driver, axe_source, shots, views_checked=True):
         self.d = driver
         self.axe_source = axe_source
         self.shots = shots
+        self.views_checked = views_checked
         self.wait = WebDriverWait(driver, WAIT, ignored_exceptions=[StaleElementReferenceException])
 
     # Finding things the way a user names them.
@@ -70,8 +72,11 @@ class Page:
         self.until(lambda d: element.is_enabled(), f'{element.text or element.get_attribute("aria-label")} to be enabled')
         return element
 
-    # The checks every view gets.
+    # The checks every view gets (a third of the run under wine, where the page's files are the
+    # same ones: checked in the run against the Linux server only).
     def check_view(self, name):
+        if not self.views_checked:
+            return
         self.d.execute_script(self.axe_source)
         violations = self.d.execute_async_script(
             'const done = arguments[arguments.length - 1];'
@@ -154,7 +159,7 @@ def main():
         driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or '/usr/bin/chromedriver'), options=options)
         driver.set_script_timeout(WAIT)
         driver.set_page_load_timeout(WAIT)
-        page = Page(driver, pathlib.Path(axe).read_text(), shots)
+        page = Page(driver, pathlib.Path(axe).read_text(), shots, views_checked=not wine)
 
         try:
             if wine:
