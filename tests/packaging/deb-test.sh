@@ -5,10 +5,11 @@
 #   deb-test.sh FILE.deb VERSION
 set -euo pipefail
 deb=$1 version=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/sim-sign.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestro-deb-XXXXXX")
-sim_pid=
 cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  stop_sim
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,28 +48,14 @@ for program in kestro kestro-sim KestroSetup; do
 done
 
 # The unpacked kestro reads the unpacked kestro-sim's configuration.
-mkdir -p "$work/sign"
-"$root/usr/bin/kestro-sim" --data "$work/sign" --listen 127.0.0.1:0 > "$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$work/sim.out" && break
-  sleep 0.1
-done
-target=$(sed -n 's/^listening on //p' "$work/sim.out")
-if [ -z "$target" ]; then
+if ! start_sim "$root/usr/bin/kestro-sim" "$work"; then
   fail "kestro-sim did not start: $(cat "$work/sim.out")"
   exit 1
 fi
-if ! timeout 60 "$root/usr/bin/kestro" --tcp "$target" read --json > "$work/read.json"; then
+if ! read_sim "$work/read.json" timeout 60 "$root/usr/bin/kestro"; then
   fail "kestro read failed"
   exit 1
 fi
-# A new simulated sign's radar block (factory fresh: range 8, KPH).
-python3 - "$work/read.json" <<'EOF' || fail "kestro read --json: $(cat "$work/read.json")"
-import json, sys
-read = json.load(open(sys.argv[1]))
-radar = read["radar"]
-assert radar["range"] == 8 and radar["speedUnitName"] == "KPH", radar
-EOF
+fresh_sign_read "$work/read.json" || fail "kestro read --json: $(cat "$work/read.json")"
 [ $status = 0 ] && echo "deb: $(basename "$deb"), version $version, read from its kestro-sim with its kestro"
 exit $status

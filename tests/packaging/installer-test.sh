@@ -8,14 +8,14 @@
 set -euo pipefail
 setup=$1 version=$2 kestro=$3 sim=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/sim-sign.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestro-installer-XXXXXX")
-sim_pid=
 # A prefix of the test's own; no menu entries for the desktop, no Mono or Gecko downloads.
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 cleanup() {
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  stop_sim
   "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -91,17 +91,10 @@ mapfile -t console < <(entry "kestro console")
 run_entry "${console[1]}" | grep -qx "kestro $version" || fail "the console entry does not run kestro"
 
 # The installed kestro.exe reads the Linux simulator's configuration as the Linux kestro does.
-mkdir -p "$work/sign"
-"$sim" --data "$work/sign" --listen 127.0.0.1:0 > "$work/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$work/sim.out" && break
-  sleep 0.1
-done
-target=$(sed -n 's/^listening on //p' "$work/sim.out")
-[ -n "$target" ] || fail "kestro-sim did not start: $(cat "$work/sim.out")"
-timeout 60 "$kestro" --tcp "$target" read --json > "$work/linux.json"
-run "$dir/kestro.exe" --tcp "$target" read --json > "$work/windows.json"
+start_sim "$sim" "$work" || fail "kestro-sim did not start: $(cat "$work/sim.out")"
+read_sim "$work/linux.json" timeout 60 "$kestro" || fail "the Linux kestro's read failed"
+fresh_sign_read "$work/linux.json" || fail "the Linux kestro's read: $(cat "$work/linux.json")"
+read_sim "$work/windows.json" run "$dir/kestro.exe"
 cmp -s "$work/linux.json" "$work/windows.json" ||
   fail "the installed kestro.exe read differs: $(diff "$work/linux.json" "$work/windows.json" | head -5)"
 
