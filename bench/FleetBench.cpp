@@ -7,11 +7,6 @@
 //   build/bench/fleet_bench [SIGNS] [JOBS] [LATENCY_MS]     (default 50 16 100)
 // KESTRO and KESTRO_SIM in the environment name other executables (a Release build, say).
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildTiming.h"
 #include "sign/FileCommands.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/SimProcess.h"
@@ -70,24 +66,11 @@ Run RunFleet(const std::string& kestro, const fs::path& inventory, int jobs, con
   const std::vector<std::string> args{
       kestro,     "fleet", inventory.string(), "--jobs", std::to_string(jobs), "--json",
       "download", "--out", out.string()};
-  std::fflush(stdout);  // else the child's copy of the buffer prints again
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    std::freopen(lines.c_str(), "w", stdout);
-    ::execv(argv[0], argv.data());
-    std::_Exit(127);
-  }
+  const ChildTiming child = TimeChild(args, lines.string());
   Run run;
-  int status = 0;
-  rusage usage{};
-  ::wait4(child, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.seconds = child.seconds;
+  run.peakMiB = child.peakMiB;
+  run.exitCode = child.exitCode;
   run.signsOk = CountOk(lines);
   return run;
 }

@@ -15,12 +15,9 @@
 //
 //   report_bench [ROWS] [FILES]    (1000000 and 50 by default)
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildTiming.h"
 #include "report/ReportCsvFiles.h"
 #include "report/ReportHtml.h"
 #include "report/ReportJson.h"
@@ -37,7 +35,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using kestro::bench::ChildTiming;
 
 constexpr double kTargetSeconds = 1.5;
 constexpr double kTargetSplitSeconds = 2;
@@ -78,17 +76,23 @@ std::uintmax_t WriteFiles(const fs::path& folder, long rows, int files) {
 // The 26th of 50 files, a day a file from 1 January: half the rows before it.
 constexpr const char* kSplitDate = "2026-01-26";
 
+// Every byte of the folder's files read, as any report must; their count.
+std::uintmax_t ReadEveryByte(const fs::path& folder) {
+  std::vector<char> buffer(256 * 1024);
+  std::uintmax_t total = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+      total += got;
+    std::fclose(file);
+  }
+  return total;
+}
+
 // The child's work: the whole report, or only reading the files' bytes (the floor).
 int RunChild(const std::string& mode, const fs::path& folder, long rows) {
   if (mode == "--split-floor") {  // every speed sorted once a grouping, in pieces as they come
-    std::vector<char> buffer(256 * 1024);
-    std::uintmax_t total = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      std::FILE* file = std::fopen(entry.path().c_str(), "rb");
-      for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
-        total += got;
-      std::fclose(file);
-    }
+    std::uintmax_t total = ReadEveryByte(folder);
     std::vector<kestro::Centi> speeds(static_cast<std::size_t>(rows));
     for (int sort = 0; sort < kSplitSorts; ++sort) {
       std::uint32_t random = 12345 + static_cast<std::uint32_t>(sort);
@@ -119,14 +123,7 @@ int RunChild(const std::string& mode, const fs::path& folder, long rows) {
     return json.empty() || html.empty() || !csv.problem.empty() ? 1 : 0;
   }
   if (mode == "--floor") {
-    std::vector<char> buffer(256 * 1024);
-    std::uintmax_t total = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      std::FILE* file = std::fopen(entry.path().c_str(), "rb");
-      for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
-        total += got;
-      std::fclose(file);
-    }
+    std::uintmax_t total = ReadEveryByte(folder);
     if (rows > 0) {  // the speeds of all vehicles, then of each direction, sorted
       std::vector<kestro::Centi> speeds(static_cast<std::size_t>(rows));
       std::uint32_t random = 12345;
@@ -151,32 +148,10 @@ int RunChild(const std::string& mode, const fs::path& folder, long rows) {
   return json.empty() || html.empty() || result.report->all.vehicles == 0 ? 1 : 0;
 }
 
-struct ChildRun {
-  double seconds = 0;
-  double cpuSeconds = 0;
-  double peakMiB = 0;
-};
-
-double Seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
-}
-
-ChildRun Run(const char* self, const char* mode, const fs::path& folder, long rows) {
-  const std::string rowsText = std::to_string(rows);
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl(self, self, mode, folder.c_str(), rowsText.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  ChildRun run;
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  run.peakMiB = usage.ru_maxrss * 1024.0 / kMiB;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+ChildTiming Run(const char* self, const char* mode, const fs::path& folder, long rows) {
+  const ChildTiming run =
+      kestro::bench::TimeChild({self, mode, folder.string(), std::to_string(rows)});
+  if (run.exitCode != 0) {
     std::fprintf(stderr, "report_bench: the %s run failed\n", mode);
     std::exit(1);
   }
@@ -184,15 +159,30 @@ ChildRun Run(const char* self, const char* mode, const fs::path& folder, long ro
 }
 
 // The best of a few runs: the machine is shared, and the slowest runs say more about it.
-ChildRun Best(const char* self, const char* mode, const fs::path& folder, long rows, int runs) {
-  ChildRun best{1e9, 1e9, 1e9};
+ChildTiming Best(const char* self, const char* mode, const fs::path& folder, long rows, int runs) {
+  ChildTiming best{1e9, 1e9, 1e9};
   for (int i = 0; i < runs; ++i) {
-    const ChildRun run = Run(self, mode, folder, rows);
+    const ChildTiming run = Run(self, mode, folder, rows);
     best.seconds = std::min(best.seconds, run.seconds);
     best.cpuSeconds = std::min(best.cpuSeconds, run.cpuSeconds);
     best.peakMiB = std::min(best.peakMiB, run.peakMiB);
   }
   return best;
+}
+
+// A run's time, processor time and memory against its floor's, and the targets.
+void PrintAgainstFloor(const ChildTiming& run, const ChildTiming& floor, const std::string& what,
+                       double targetSeconds, double memoryFloor) {
+  std::printf("time    %7.3f s    floor %-19s %7.3f s    ratio %5.1f   target <= %.1f s: %s\n",
+              run.seconds, what.c_str(), floor.seconds, run.seconds / floor.seconds, targetSeconds,
+              run.seconds <= targetSeconds ? "met" : "MISSED");
+  std::printf("cpu     %7.3f s    floor                     %7.3f s    ratio %5.1f\n",
+              run.cpuSeconds, floor.cpuSeconds, run.cpuSeconds / floor.cpuSeconds);
+  std::printf(
+      "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
+      "%s\n",
+      run.peakMiB, memoryFloor, run.peakMiB / memoryFloor, kTargetMiB,
+      run.peakMiB <= kTargetMiB ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -209,40 +199,19 @@ int main(int argc, char** argv) {
   const char* self = "/proc/self/exe";
 
   Best(self, "--floor", folder, 0, 1);  // the files into the page cache
-  const ChildRun reading = Best(self, "--floor", folder, 0, 3);
-  const ChildRun floor = Best(self, "--floor", folder, rows, 3);
-  const ChildRun report = Best(self, "--report", folder, rows, 3);
-  const ChildRun splitFloor = Best(self, "--split-floor", folder, rows, 3);
-  const ChildRun split = Best(self, "--split", folder, rows, 3);
+  const ChildTiming reading = Best(self, "--floor", folder, 0, 3);
+  const ChildTiming floor = Best(self, "--floor", folder, rows, 3);
+  const ChildTiming report = Best(self, "--report", folder, rows, 3);
+  const ChildTiming splitFloor = Best(self, "--split-floor", folder, rows, 3);
+  const ChildTiming split = Best(self, "--split", folder, rows, 3);
   fs::remove_all(top);
 
   const double speedsMiB = 2.0 * rows * sizeof(kestro::Centi) / kMiB;
   const double memoryFloor = reading.peakMiB + speedsMiB;
   std::printf("%ld rows in %d files, %.1f MB\n", rows, files, bytes / 1e6);
-  std::printf(
-      "time    %7.3f s    floor (read, sort speeds) %7.3f s    ratio %5.1f   target <= %.1f s: "
-      "%s\n",
-      report.seconds, floor.seconds, report.seconds / floor.seconds, kTargetSeconds,
-      report.seconds <= kTargetSeconds ? "met" : "MISSED");
-  std::printf("cpu     %7.3f s    floor                     %7.3f s    ratio %5.1f\n",
-              report.cpuSeconds, floor.cpuSeconds, report.cpuSeconds / floor.cpuSeconds);
-  std::printf(
-      "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
-      "%s\n",
-      report.peakMiB, memoryFloor, report.peakMiB / memoryFloor, kTargetMiB,
-      report.peakMiB <= kTargetMiB ? "met" : "MISSED");
+  PrintAgainstFloor(report, floor, "(read, sort speeds)", kTargetSeconds, memoryFloor);
   std::printf("split at %s, every table (JSON, page, CSV files):\n", kSplitDate);
-  std::printf(
-      "time    %7.3f s    floor (read, %d sorts)     %7.3f s    ratio %5.1f   target <= %.1f s: "
-      "%s\n",
-      split.seconds, kSplitSorts, splitFloor.seconds, split.seconds / splitFloor.seconds,
-      kTargetSplitSeconds, split.seconds <= kTargetSplitSeconds ? "met" : "MISSED");
-  std::printf("cpu     %7.3f s    floor                     %7.3f s    ratio %5.1f\n",
-              split.cpuSeconds, splitFloor.cpuSeconds, split.cpuSeconds / splitFloor.cpuSeconds);
-  std::printf(
-      "memory  %7.1f MiB  floor (reading + speeds)  %7.1f MiB  ratio %5.2f  target <= %.0f MiB: "
-      "%s\n",
-      split.peakMiB, memoryFloor, split.peakMiB / memoryFloor, kTargetMiB,
-      split.peakMiB <= kTargetMiB ? "met" : "MISSED");
+  PrintAgainstFloor(split, splitFloor, "(read, " + std::to_string(kSplitSorts) + " sorts)",
+                    kTargetSplitSeconds, memoryFloor);
   return 0;
 }
