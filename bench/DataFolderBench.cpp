@@ -50,32 +50,36 @@ Bytes FileRequest(const std::string& command, const std::string& name, bool with
   return MakeCommandPayload(command, data, kKindFile, static_cast<std::uint16_t>(name.size()));
 }
 
-void BM_ReadStretch(benchmark::State& state) {
-  Folder folder(state.range(0));
-  DirectoryFiles files(folder.Path());
+// A sign serving a folder of count files, which it has listed ("FLA") as the download asks first.
+struct ListedSign {
+  explicit ListedSign(std::int64_t count) : folder(count), files(folder.Path()) {
+    Ask(MakeCommandPayload("FLA", Bytes{'/'}, kKindFile));
+  }
+  Bytes Ask(const Bytes& payload) { return Handle(sign, *ParseCommandPayload(payload), context); }
+
+  Folder folder;
+  DirectoryFiles files;
   FaultPlan faults;
   SignState sign = FreshSignState();
   HandleContext context{files, faults, 0, {}};
-  Handle(sign, *ParseCommandPayload(MakeCommandPayload("FLA", Bytes{'/'}, kKindFile)), context);
+};
+
+void BM_ReadStretch(benchmark::State& state) {
+  ListedSign listed(state.range(0));
   const Bytes payload = FileRequest("FR", Name(state.range(0) / 2), true);
   const auto request = *ParseCommandPayload(payload);
-  for (auto _ : state) benchmark::DoNotOptimize(Handle(sign, request, context));
+  for (auto _ : state) benchmark::DoNotOptimize(Handle(listed.sign, request, listed.context));
 }
 BENCHMARK(BM_ReadStretch)->Arg(30)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_DeleteFile(benchmark::State& state) {
-  Folder folder(state.range(0));
-  DirectoryFiles files(folder.Path());
-  FaultPlan faults;
-  SignState sign = FreshSignState();
-  HandleContext context{files, faults, 0, {}};
-  Handle(sign, *ParseCommandPayload(MakeCommandPayload("FLA", Bytes{'/'}, kKindFile)), context);
+  ListedSign listed(state.range(0));
   std::int64_t next = 0;
   for (auto _ : state) {
     const Bytes payload = FileRequest("FD", Name(next++ % state.range(0)), false);
-    benchmark::DoNotOptimize(Handle(sign, *ParseCommandPayload(payload), context));
+    benchmark::DoNotOptimize(listed.Ask(payload));
     state.PauseTiming();
-    folder.Put(Name((next - 1) % state.range(0)));  // back for the next round, not timed
+    listed.folder.Put(Name((next - 1) % state.range(0)));  // back for the next round, not timed
     state.ResumeTiming();
   }
 }

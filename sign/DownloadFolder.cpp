@@ -12,6 +12,10 @@ namespace {
 constexpr int kMaxNumber = 100000;
 constexpr const char* kPartSuffix = ".part";
 
+std::filesystem::path EntryPath(const std::filesystem::path& folder, const std::string& name) {
+  return folder / LocalPath(name);
+}
+
 // Removes name when it is a regular file (this download's own earlier copy); true when the name
 // is free now, false when something else (a folder, a link) holds it.
 bool RemoveRegular(const HeldFolder& folder, const std::string& name) {

@@ -12,14 +12,6 @@
 
 namespace kestro {
 
-std::filesystem::path EntryPath(const std::filesystem::path& folder, const std::string& name) {
-  return folder / name;
-}
-
-std::string ShownPath(const std::filesystem::path& path) {
-  return path.string();
-}
-
 int OpenFolderHandle(const std::filesystem::path& folder, std::string& reason) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) reason = std::strerror(errno);

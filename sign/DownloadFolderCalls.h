@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "link/LocalFile.h"
+
 namespace kestro {
 
 constexpr int kNoHandle = -1;
@@ -19,11 +21,6 @@ struct HeldFolder {
   std::filesystem::path path;
   int handle = kNoHandle;
 };
-
-// The path of name (UTF-8) in folder, as the system's calls take it.
-std::filesystem::path EntryPath(const std::filesystem::path& folder, const std::string& name);
-// A path as the messages show it (UTF-8).
-std::string ShownPath(const std::filesystem::path& path);
 
 // folder held open, or kNoHandle with the system's reason (it is missing, or no folder).
 int OpenFolderHandle(const std::filesystem::path& folder, std::string& reason);

@@ -1,20 +1,13 @@
 #pragma once
-// The few file calls the core's Windows twins share: whole small files read and written
-// through the wide API (names are UTF-16 there), flushed with FlushFileBuffers, and a rename
-// that never replaces an existing name.
+// The few file calls the core's Windows twins share: whole small files written through the wide
+// API (names are UTF-16 there), flushed with FlushFileBuffers, and a rename that never replaces
+// an existing name. (Reading a whole file is link/LocalFile.h's, on every platform.)
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace kestro {
-
-enum class WholeFile { kRead, kMissing, kNotAFile, kTooLarge, kFailed };
-
-// A regular file of at most maxSize bytes, read whole into text; otherwise why not, with the
-// system's reason for kFailed.
-WholeFile ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, std::string& text,
-                        std::string& reason);
 
 // Writes text as a new file (never an existing one) and flushes it to the disk. False with the
 // system's reason; taken is set when the name was taken.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "link/windows/WinFiles.h"
 #include "link/windows/WinText.h"
 
 // The Win32 twin: names go to the wide API as UTF-16 (the sign's byte E9 is "é"), a copy is
@@ -20,14 +19,6 @@ HANDLE AsHandle(int handle) {
 }
 
 }  // namespace
-
-std::filesystem::path EntryPath(const std::filesystem::path& folder, const std::string& name) {
-  return folder / Utf16Of(name);
-}
-
-std::string ShownPath(const std::filesystem::path& path) {
-  return PathText(path);
-}
 
 int OpenFolderHandle(const std::filesystem::path& folder, std::string& reason) {
   // Backup semantics open a folder; sharing everything keeps Explorer and others working in it.
@@ -53,7 +44,7 @@ void CloseFolderHandle(int handle) {
 }
 
 EntryKind KindOfEntry(const HeldFolder& folder, const std::string& name) {
-  const DWORD attributes = ::GetFileAttributesW(EntryPath(folder.path, name).c_str());
+  const DWORD attributes = ::GetFileAttributesW((folder.path / LocalPath(name)).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::kNone;
   if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
     return EntryKind::kOther;
@@ -62,13 +53,13 @@ EntryKind KindOfEntry(const HeldFolder& folder, const std::string& name) {
 }
 
 bool RemoveFileEntry(const HeldFolder& folder, const std::string& name) {
-  return ::DeleteFileW(EntryPath(folder.path, name).c_str()) ||
+  return ::DeleteFileW((folder.path / LocalPath(name)).c_str()) ||
          ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 int CreateNewEntry(const HeldFolder& folder, const std::string& name, bool& taken,
                    std::string& reason) {
-  const HANDLE file = ::CreateFileW(EntryPath(folder.path, name).c_str(), GENERIC_WRITE, 0, nullptr,
+  const HANDLE file = ::CreateFileW((folder.path / LocalPath(name)).c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     taken = false;

@@ -64,12 +64,18 @@ struct Recorder : DownloadObserver {
   std::vector<std::string> messages;
 };
 
+// A download into folder, without the pauses between steps.
+DownloadOutcome DownloadInto(const fs::path& folder, RequestSender& sign,
+                             DownloadObserver& observer, DownloadOptions options = {}) {
+  options.folder = folder;
+  options.pause = [] {};
+  return RunDownload(sign, observer, options);
+}
+
 class Download : public ::testing::Test {
  protected:
   DownloadOutcome Run(DownloadOptions options = {}) {
-    options.folder = folder.Path();
-    options.pause = [] {};
-    return RunDownload(sign, seen, options);
+    return DownloadInto(folder.Path(), sign, seen, std::move(options));
   }
   void Put(const std::string& name, Bytes content) {
     originals[name] = content;
@@ -106,10 +112,8 @@ TEST_F(Download, TheListIsReadInStretchesOfWholeEntries) {
     Recorder recorder;
     TempFolder out;
     DownloadOptions options;
-    options.folder = out.Path();
-    options.pause = [] {};
     options.keepOnSign = true;
-    const DownloadOutcome outcome = RunDownload(fresh, recorder, options);
+    const DownloadOutcome outcome = DownloadInto(out.Path(), fresh, recorder, options);
     std::vector<std::uint16_t> counts;
     std::uint32_t expectOffset = 0;
     for (const auto& read : fresh.Asked("FR")) {
@@ -204,10 +208,7 @@ TEST_F(Download, ARefusedDeleteLeavesTheFileOnTheSignAndOnlyTheLastOneSilencesOk
     fresh.faults = FaultPlan({*ParseFault(std::string("refuse-delete@") + c.refused, error)});
     Recorder recorder;
     TempFolder out;
-    DownloadOptions options;
-    options.folder = out.Path();
-    options.pause = [] {};
-    const DownloadOutcome outcome = RunDownload(fresh, recorder, options);
+    const DownloadOutcome outcome = DownloadInto(out.Path(), fresh, recorder);
     EXPECT_EQ(recorder.messages, c.messages);
     EXPECT_EQ(fresh.files.List().size(), 1u);
     EXPECT_TRUE(fresh.files.Has(c.refused));
@@ -299,10 +300,7 @@ TEST_F(Download, TheListSteps) {
     fresh.refuses = c.refuses;
     Recorder recorder;
     TempFolder out;
-    DownloadOptions options;
-    options.folder = out.Path();
-    options.pause = [] {};
-    const DownloadOutcome outcome = RunDownload(fresh, recorder, options);
+    const DownloadOutcome outcome = DownloadInto(out.Path(), fresh, recorder);
     EXPECT_EQ(recorder.messages, c.messages);
     EXPECT_EQ(outcome.end, c.end);
     EXPECT_EQ(outcome.FilesCopied(), c.copied);
@@ -344,10 +342,7 @@ TEST_F(Download, NoFileIsLostWhenAReadFailsAtAnyStretch) {
       }
       Recorder recorder;
       TempFolder out;
-      DownloadOptions options;
-      options.folder = out.Path();
-      options.pause = [] {};
-      const DownloadOutcome outcome = RunDownload(fresh, recorder, options);
+      const DownloadOutcome outcome = DownloadInto(out.Path(), fresh, recorder);
 
       const int failingFile = failAt < 3 ? 0 : failAt < 5 ? 1 : 2;
       const std::size_t stretchesBefore = failAt - (failingFile == 0   ? 0
@@ -442,11 +437,8 @@ TEST_F(Download, MoreThanTwoHundredFilesAreAllCopied) {
 }
 
 TEST_F(Download, AFolderThatCannotBeOpenedSendsNothing) {
-  DownloadOptions options;
   Put("DAT00001.CSV", ContentPattern(3, 1));
-  options.folder = folder / "missing";
-  options.pause = [] {};
-  const DownloadOutcome outcome = RunDownload(sign, seen, options);
+  const DownloadOutcome outcome = DownloadInto(folder / "missing", sign, seen);
   EXPECT_EQ(outcome.end, DownloadEnd::kFolderFailed);
   EXPECT_TRUE(sign.asked.empty());
   ASSERT_EQ(seen.messages.size(), 1u);
@@ -505,10 +497,7 @@ TEST_F(Download, NamesTravelAsTheSignsBytesAndOnlyPlainNamesAreWritten) {
       {{'C', ':', 'C', 'S', 'V'}, ContentPattern(5, 4)},
       {twelve, ContentPattern(40, 5)},
   };
-  DownloadOptions options;
-  options.folder = folder.Path();
-  options.pause = [] {};
-  const DownloadOutcome outcome = RunDownload(names, seen, options);
+  const DownloadOutcome outcome = DownloadInto(folder.Path(), names, seen);
   EXPECT_EQ(names.readNames, (std::vector<Bytes>{accented, twelve}));
   EXPECT_EQ(names.deletedNames, (std::vector<Bytes>{accented, twelve}));
   EXPECT_EQ(ReadLocalFile(folder / "CAF\u00e9.CSV"), ContentPattern(30, 1));
