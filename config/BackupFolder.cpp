@@ -1,6 +1,6 @@
-#include "config/SettingsFileIo.h"
-
 #include <cstdlib>
+
+#include "config/SettingsFileIo.h"
 
 // Where backups go on Linux: the XDG state folder (windows/BackupFolder.cpp: LOCALAPPDATA).
 

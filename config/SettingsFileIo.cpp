@@ -20,8 +20,7 @@ std::optional<SettingsFile> ReadSettingsFile(const fs::path& path, std::string& 
       error = ShownPath(path) + ": not a file";
       return std::nullopt;
     case WholeFile::kTooLarge:
-      error =
-          ShownPath(path) + ": larger than " + std::to_string(kMaxSettingsFileSize) + " bytes";
+      error = ShownPath(path) + ": larger than " + std::to_string(kMaxSettingsFileSize) + " bytes";
       return std::nullopt;
   }
   auto file = ParseSettingsFile(text, reason);

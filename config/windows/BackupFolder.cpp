@@ -1,6 +1,6 @@
-#include "config/SettingsFileIo.h"
-
 #include <cstdlib>
+
+#include "config/SettingsFileIo.h"
 
 namespace kestro {
 namespace fs = std::filesystem;

@@ -59,8 +59,8 @@ bool RemoveFileEntry(const HeldFolder& folder, const std::string& name) {
 
 int CreateNewEntry(const HeldFolder& folder, const std::string& name, bool& taken,
                    std::string& reason) {
-  const HANDLE file = ::CreateFileW((folder.path / LocalPath(name)).c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW((folder.path / LocalPath(name)).c_str(), GENERIC_WRITE, 0,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     taken = false;
     return HandleToInt(file);
