@@ -17,7 +17,8 @@ if(NOT EXISTS ${KESTRO_HTTPLIB_DIR}/httplib.h)
 endif()
 file(STRINGS ${KESTRO_HTTPLIB_DIR}/httplib.h kestro_httplib_version
   REGEX "^#define CPPHTTPLIB_VERSION " LIMIT_COUNT 1)
-message(STATUS "cpp-httplib for Windows: ${kestro_httplib_version} in ${KESTRO_HTTPLIB_DIR}")
+string(REGEX REPLACE ".*\"(.*)\".*" "\\1" kestro_httplib_version "${kestro_httplib_version}")
+message(STATUS "cpp-httplib ${kestro_httplib_version} for Windows: ${KESTRO_HTTPLIB_DIR}")
 
 # A folder holding the header alone, so that nothing else of the source reaches the include path.
 set(kestro_httplib_include ${PROJECT_BINARY_DIR}/httplib)
