@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cli/ExitCodes.h"
 #include "cli/NearestWord.h"
+#include "fleet/ExitCodes.h"
 #include "kestro/Version.h"
 
 namespace kestro::cli {

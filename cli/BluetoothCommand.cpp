@@ -6,7 +6,7 @@
 
 #include "bluetooth/BluetoothLists.h"
 #include "bluetooth/DeviceSearch.h"
-#include "cli/ExitCodes.h"
+#include "fleet/ExitCodes.h"
 
 namespace kestro::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
+#include "fleet/ExitCodes.h"
 #include "sign/ClockCommands.h"
 
 namespace kestro::cli {

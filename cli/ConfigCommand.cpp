@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "cli/ArgumentText.h"
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
 #include "cli/SettingsTable.h"
 #include "config/SettingsFileIo.h"
+#include "fleet/ExitCodes.h"
 #include "sign/SettingsApply.h"
 
 namespace kestro::cli {

@@ -9,12 +9,12 @@
 
 #include "cli/ArgumentText.h"
 #include "cli/DownloadSummary.h"
-#include "cli/ExitCodes.h"
 #include "cli/InterruptAsCancel.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
 #include "cli/ProgressLine.h"
 #include "cli/Terminal.h"
+#include "fleet/ExitCodes.h"
 #include "sign/DownloadRun.h"
 #include "sign/DownloadTexts.h"
 

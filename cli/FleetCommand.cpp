@@ -1,25 +1,19 @@
 #include "cli/FleetCommand.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <set>
-#include <sstream>
 
 #include "cli/ArgumentText.h"
 #include "cli/ClockCommand.h"
-#include "cli/ExitCodes.h"
 #include "cli/FleetOutput.h"
-#include "cli/FleetTasks.h"
 #include "cli/InterruptAsCancel.h"
 #include "cli/Terminal.h"
 #include "config/SettingsFileIo.h"
-#include "fleet/Inventory.h"
+#include "fleet/ExitCodes.h"
+#include "fleet/InventoryFile.h"
 
 namespace kestro::cli {
 namespace {
-
-inline constexpr int kMaxFleetJobs = 256;
 
 struct FleetArguments {
   std::string inventory;
@@ -33,29 +27,15 @@ struct FleetArguments {
 // The inventory's signs, those of --only when given; nothing, with every problem said, when
 // the file is bad.
 std::optional<std::vector<InventorySign>> LoadSigns(const FleetArguments& args) {
-  std::ifstream in(PathArgument(args.inventory), std::ios::binary);
-  if (!in) {
-    std::cerr << "kestro: cannot read the inventory " << args.inventory << "\n";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  Inventory inventory = ReadInventory(text.str());
-  for (const InventoryProblem& problem : inventory.problems) {
-    std::cerr << "kestro: " << args.inventory << " line " << problem.line << ": " << problem.reason
-              << "\n";
-  }
-  if (!inventory.problems.empty()) return std::nullopt;
-  if (args.only.empty()) return std::move(inventory.signs);
-  std::set<std::string> wanted(args.only.begin(), args.only.end());
-  std::vector<InventorySign> chosen;
-  for (InventorySign& sign : inventory.signs) {
-    if (wanted.erase(sign.name) > 0) chosen.push_back(std::move(sign));
-  }
-  for (const std::string& name : wanted) {
+  InventoryFileRead read = ReadInventoryFile(PathArgument(args.inventory), args.inventory);
+  for (const std::string& problem : read.problems) std::cerr << "kestro: " << problem << "\n";
+  if (!read.signs || args.only.empty()) return std::move(read.signs);
+  std::vector<std::string> missing;
+  std::vector<InventorySign> chosen = SelectSigns(*read.signs, args.only, missing);
+  for (const std::string& name : missing) {
     std::cerr << "kestro: --only: no sign '" << name << "' in " << args.inventory << "\n";
   }
-  if (!wanted.empty()) return std::nullopt;
+  if (!missing.empty()) return std::nullopt;
   return chosen;
 }
 
@@ -87,10 +67,6 @@ int RunFleet(const FleetArguments& args, const ConnectionOptions& connection) {
   }
   const auto signs = LoadSigns(args);
   if (!signs) return kExitUsage;
-  if (signs->empty()) {
-    std::cerr << "kestro: the inventory " << args.inventory << " names no sign\n";
-    return kExitUsage;
-  }
   FleetCommandArgs command = args.command;
   if (!PrepareSettings(command)) return kExitUsage;
   std::vector<FleetSignReport> reports;

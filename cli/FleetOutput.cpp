@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "cli/ColumnText.h"
-#include "cli/ExitCodes.h"
 
 namespace kestro::cli {
 namespace {
@@ -22,50 +21,6 @@ std::string DoneOrError(const SignRun& run, const FleetSignReport& report) {
 }
 
 }  // namespace
-
-int SignExitCode(const SignRun& run, const FleetSignReport& report) {
-  switch (run.end) {
-    case SignEnd::kOk:
-      return report.exitCode;  // 0, or 3 for a config diff that found differences
-    case SignEnd::kNotOpened:
-      return kExitUsage;  // as RunOnSign gives when the connection cannot be opened
-    case SignEnd::kFailed:
-      return report.exitCode != kExitOk ? report.exitCode : kExitLinkFailure;
-    case SignEnd::kTimedOut:
-    case SignEnd::kCancelled:
-      return kExitLinkFailure;
-  }
-  return kExitLinkFailure;
-}
-
-const char* SignEndName(SignEnd end) {
-  switch (end) {
-    case SignEnd::kOk:
-      return "ok";
-    case SignEnd::kFailed:
-      return "failed";
-    case SignEnd::kNotOpened:
-      return "no link";
-    case SignEnd::kTimedOut:
-      return "timed out";
-    case SignEnd::kCancelled:
-      return "cancelled";
-  }
-  return "";
-}
-
-nlohmann::ordered_json SignJson(const InventorySign& sign, const SignRun& run,
-                                const FleetSignReport& report) {
-  nlohmann::ordered_json json{{"name", sign.name},
-                              {"link", sign.linkText},
-                              {"ok", run.end == SignEnd::kOk},
-                              {"exitCode", SignExitCode(run, report)},
-                              {"error", nullptr},
-                              {"seconds", run.seconds},
-                              {"result", report.result}};
-  if (run.end != SignEnd::kOk) json["error"] = run.error;
-  return json;
-}
 
 void PrintFleetTable(std::ostream& out, const std::vector<InventorySign>& signs,
                      const std::vector<SignRun>& runs,
@@ -89,7 +44,7 @@ void PrintFleetTable(std::ostream& out, const std::vector<InventorySign>& signs,
 void FleetPrinter::OnSignEnded(const SignRun& run) {
   const FleetSignReport& report = reports_[run.index];
   if (json_) {
-    std::cout << SignJson(signs_[run.index], run, report).dump() << "\n" << std::flush;
+    std::cout << SignJsonLine(signs_[run.index], run, report) << "\n" << std::flush;
     return;
   }
   if (!live_) return;

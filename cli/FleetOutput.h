@@ -3,27 +3,17 @@
 //   terminal   one live line per running sign ("north-02  12.3 s  file 2 of 5"), redrawn in
 //              place; a line per sign as it ends; at the end the table.
 //   otherwise  the table alone, at the end.
-//   --json     JSON Lines on standard output, one object per sign as it ends:
-//              {"name", "link", "ok", "exitCode", "error", "seconds", "result"}; no table.
+//   --json     JSON Lines on standard output, one object per sign as it ends (FleetResults.h);
+//              no table.
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
 
-#include "cli/FleetTasks.h"
-#include "fleet/SignPool.h"
+#include "fleet/FleetResults.h"
 
 namespace kestro::cli {
-
-// The sign's exit status as the single command would give it (ExitCodes.h).
-int SignExitCode(const SignRun& run, const FleetSignReport& report);
-
-nlohmann::ordered_json SignJson(const InventorySign& sign, const SignRun& run,
-                                const FleetSignReport& report);
-
-// "ok", "failed", "no link", "timed out", "cancelled".
-const char* SignEndName(SignEnd end);
 
 void PrintFleetTable(std::ostream& out, const std::vector<InventorySign>& signs,
                      const std::vector<SignRun>& runs, const std::vector<FleetSignReport>& reports);

@@ -5,10 +5,6 @@
 
 namespace kestro::cli {
 
-std::string LinkFailureText(LinkResult result, std::optional<std::uint8_t> status) {
-  return LinkErrorText(result) + ": " + LinkFailureMeaning(result, status);
-}
-
 void PrintLinkFailure(LinkResult result, std::optional<std::uint8_t> status) {
   std::cerr << "kestro: " << LinkFailureText(result, status) << "\n";
 }

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <string>
 
-#include "cli/ExitCodes.h"
 #include "cli/SettingSend.h"
+#include "fleet/ExitCodes.h"
 #include "link/SilentSignAdvice.h"
 #include "sign/LinkSender.h"
 #include "sign/WatchingSender.h"

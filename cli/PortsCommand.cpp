@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/ColumnText.h"
-#include "cli/ExitCodes.h"
+#include "fleet/ExitCodes.h"
 #include "link/SerialPortJson.h"
 
 namespace kestro::cli {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
+#include "fleet/ExitCodes.h"
 #include "link/Bytes.h"
 #include "link/CommandFrame.h"
 #include "link/Exchange.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "cli/BlockText.h"
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
+#include "fleet/ExitCodes.h"
 #include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "cli/ArgumentText.h"
-#include "cli/ExitCodes.h"
 #include "cli/ReportSummary.h"
 #include "cli/StudySummary.h"
+#include "fleet/ExitCodes.h"
 #include "report/ReportCsvFiles.h"
 #include "report/ReportHtml.h"
 #include "report/ReportJson.h"

@@ -6,8 +6,10 @@
 #include <memory>
 #include <thread>
 
-#include "cli/ExitCodes.h"
+#include "cli/ArgumentText.h"
 #include "cli/InterruptAsCancel.h"
+#include "fleet/ExitCodes.h"
+#include "fleet/InventoryFile.h"
 #include "serve/Desktop.h"
 #include "serve/HttpServer.h"
 #include "serve/Token.h"
@@ -21,6 +23,7 @@ struct ServeArguments {
   std::string data;
   std::string tokenFile;
   std::string webFolder;
+  std::string inventory;
 };
 
 // How often the waiting main thread looks for Ctrl-C.
@@ -72,6 +75,13 @@ int RunServe(const ServeArguments& args) {
     return kExitUsage;
   }
   auto state = std::make_unique<serve::ServeState>();
+  if (!args.inventory.empty()) {
+    // Read and checked now, as kestro fleet reads it: a bad line ends the start.
+    InventoryFileRead read = ReadInventoryFile(PathArgument(args.inventory), args.inventory);
+    for (const std::string& problem : read.problems) std::cerr << "kestro: " << problem << "\n";
+    if (!read.signs) return kExitUsage;
+    state->fleet.Load(std::move(*read.signs), args.inventory);
+  }
   state->dataFolder =
       args.data.empty() ? serve::DefaultDataFolder() : std::filesystem::path(args.data);
   std::error_code ec;
@@ -131,6 +141,7 @@ int RunServe(const ServeArguments& args) {
   // search ends at its next look, so its request is answered before the server stops.
   state->operations.CancelAllAndJoin();
   state->bluetooth.Stop();
+  state->fleet.CancelAllAndJoin();
   server.Stop();
   answering.join();
   return kExitOk;
@@ -163,11 +174,17 @@ Command AddServeCommand(CLI::App& app) {
                    "serve the page's files from DIR instead of those built in (for working on "
                    "the page)")
       ->type_name("DIR");
+  serve
+      ->add_option("--inventory", args->inventory,
+                   "a fleet's inventory (as kestro fleet reads it): its signs in the page's Fleet "
+                   "view and under /api/fleet/")
+      ->type_name("FILE");
   serve->footer(
       "Prints http://127.0.0.1:PORT/?token=...: the page's address with a fresh token. Every\n"
       "/api/ request needs the token, as the cookie that address sets or as\n"
       "Authorization: Bearer TOKEN. docs/api.md describes the API. Ctrl-C cancels what runs\n"
-      "(a download stops after the stretch in flight, as its Cancel does) and ends the server.");
+      "(a download stops after the stretch in flight, as its Cancel does; a fleet run as\n"
+      "Ctrl-C stops kestro fleet) and ends the server.");
   return Command{serve, [args] { return RunServe(*args); }};
 }
 

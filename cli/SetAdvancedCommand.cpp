@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/AdvancedValue.h"
-#include "cli/ExitCodes.h"
 #include "cli/OnSign.h"
+#include "fleet/ExitCodes.h"
 #include "sign/AdvancedCommands.h"
 
 namespace kestro::cli {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cli/BaseValue.h"
-#include "cli/ExitCodes.h"
 #include "cli/OnSign.h"
 #include "cli/SettingSend.h"
+#include "fleet/ExitCodes.h"
 
 namespace kestro::cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "cli/ExitCodes.h"
 #include "cli/OnSign.h"
 #include "cli/RadarValue.h"
+#include "fleet/ExitCodes.h"
 #include "sign/RadarCommands.h"
 
 namespace kestro::cli {

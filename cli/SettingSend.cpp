@@ -1,7 +1,7 @@
 #include "cli/SettingSend.h"
 
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
+#include "fleet/ExitCodes.h"
 #include "link/ReplyFrame.h"
 #include "sign/ConfigRead.h"
 #include "sign/SendSetting.h"

@@ -4,10 +4,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "cli/ExitCodes.h"
 #include "cli/LinkFailure.h"
 #include "cli/OnSign.h"
 #include "cli/SettingSend.h"
+#include "fleet/ExitCodes.h"
 #include "link/ReplyFrame.h"
 #include "sign/AdvancedCommands.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/ArgumentText.h"
-#include "cli/ExitCodes.h"
+#include "fleet/ExitCodes.h"
 #include "sign/RecordCheckJson.h"
 
 namespace kestro::cli {

@@ -11,7 +11,6 @@
 #include "cli/ConfigCommand.h"
 #include "cli/Connection.h"
 #include "cli/DownloadCommand.h"
-#include "cli/ExitCodes.h"
 #include "cli/FleetCommand.h"
 #include "cli/PortsCommand.h"
 #include "cli/RawCommand.h"
@@ -22,6 +21,7 @@
 #include "cli/SetRadarCommand.h"
 #include "cli/TestCommand.h"
 #include "cli/VerifyCommand.h"
+#include "fleet/ExitCodes.h"
 #if KESTRO_SERVE
 #include "cli/ServeCommand.h"
 #endif
@@ -30,6 +30,7 @@
 
 int main(int argc, char** argv) {
   using namespace kestro::cli;
+  using kestro::kExitUsage;
   kestro::PrepareSockets();
   // Standard output is for what a script reads (--json); diagnostics go beside the errors.
   kestro::SendDiagnosticsTo(stderr);

@@ -29,6 +29,7 @@
 namespace kestro {
 
 inline constexpr int kDefaultFleetJobs = 8;
+inline constexpr int kMaxFleetJobs = 256;
 inline constexpr std::chrono::seconds kDefaultSignTimeout{600};
 // How often the pool looks at interrupted and tells the observer where the running signs are.
 inline constexpr std::chrono::milliseconds kFleetTick{200};

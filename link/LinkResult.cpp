@@ -47,4 +47,8 @@ std::string LinkFailureMeaning(LinkResult code, std::optional<std::uint8_t> stat
   return meaning;
 }
 
+std::string LinkFailureText(LinkResult code, std::optional<std::uint8_t> status) {
+  return LinkErrorText(code) + ": " + LinkFailureMeaning(code, status);
+}
+
 }  // namespace kestro

@@ -36,4 +36,8 @@ std::string LinkResultMeaning(LinkResult code);
 // nonzero status (status 0x01)". The same words in the window and on the command line.
 std::string LinkFailureMeaning(LinkResult code, std::optional<std::uint8_t> status);
 
+// Both in one line, for a fleet's table, its JSON Lines and the server's fleet rows:
+// "Error 0X42: no complete reply arrived".
+std::string LinkFailureText(LinkResult code, std::optional<std::uint8_t> status = std::nullopt);
+
 }  // namespace kestro

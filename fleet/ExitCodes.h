@@ -1,7 +1,7 @@
 #pragma once
-// What kestro's exit status means to a script.
+// What kestro's exit status means to a script; a fleet's results carry each sign's.
 
-namespace kestro::cli {
+namespace kestro {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitLinkFailure = 1;  // the sign did not answer as expected
@@ -10,4 +10,4 @@ inline constexpr int kExitUsage = 2;  // bad arguments, or a port or host that c
 // its records.
 inline constexpr int kExitDiffers = 3;
 
-}  // namespace kestro::cli
+}  // namespace kestro

@@ -1,7 +1,7 @@
 #pragma once
-// What kestro fleet runs on each sign: the core procedure of the single-sign command, on the
-// sign's own link, with its result kept as that command's JSON summary and one line for the
-// table.
+// What a fleet run does on each sign (kestro fleet, and the server's fleet runs): the core
+// procedure of the single-sign command, on the sign's own link, with its result kept as that
+// command's JSON summary and one line for the table.
 //   read                          ReadConfiguration; the result is kestro read --json's object
 //   download --out DIR [--keep-on-sign]   RunDownload into DIR/NAME/; kestro download --json's
 //   clock set [WHEN]              reads the sign's clock (for the difference), then sets it as
@@ -21,7 +21,7 @@
 #include "fleet/SignPool.h"
 #include "sign/ClockCommands.h"
 
-namespace kestro::cli {
+namespace kestro {
 
 enum class FleetAction { kRead, kDownload, kClockSet, kConfigDiff, kConfigApply };
 
@@ -47,4 +47,4 @@ struct FleetSignReport {
 SignTask MakeFleetTask(const FleetCommandArgs& args, const std::vector<InventorySign>& signs,
                        std::vector<FleetSignReport>& reports);
 
-}  // namespace kestro::cli
+}  // namespace kestro

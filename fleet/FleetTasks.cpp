@@ -1,13 +1,11 @@
-#include "cli/FleetTasks.h"
+#include "fleet/FleetTasks.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
-#include "cli/ClockCommand.h"
-#include "cli/DownloadSummary.h"
-#include "cli/ExitCodes.h"
-#include "cli/LinkFailure.h"
+#include "fleet/ExitCodes.h"
+#include "link/LinkFailureJson.h"
 #include "link/ReplyFrame.h"
 #include "sign/BlockJson.h"
 #include "sign/ConfigRead.h"
@@ -16,7 +14,7 @@
 #include "sign/SendSetting.h"
 #include "sign/SettingsApply.h"
 
-namespace kestro::cli {
+namespace kestro {
 namespace {
 
 namespace fs = std::filesystem;
@@ -200,4 +198,4 @@ SignTask MakeFleetTask(const FleetCommandArgs& args, const std::vector<Inventory
   };
 }
 
-}  // namespace kestro::cli
+}  // namespace kestro
