@@ -1,7 +1,8 @@
 // A request body, any bytes, through the decoder of each route that takes one: the first byte
 // picks the route, the rest is the body. Whatever it holds, no exception escapes, a refusal says
 // why in one line, and what is decoded is what the route may run: a link its kind can open, a
-// calendar time, a folder name given as text, a settings part whose values a page could send.
+// calendar time, a folder name given as text, a settings part whose values a page could send, a
+// fleet run with its action, jobs and time-out within their bounds.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "config/SettingsFile.h"
 #include "config/SettingsPart.h"
+#include "fleet/SignPool.h"
 #include "fuzz/FuzzCheck.h"
 #include "serve/RequestBodies.h"
 
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto refused = [&](bool decoded) {
     Check(decoded || (!error.empty() && error.find('\n') == std::string::npos));
   };
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: {
       const auto link = DecodeLinkBody(body, error);
       refused(link.has_value());
@@ -53,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (search) Check(search->seconds >= 1 && search->seconds <= 60);
       BthAddress radio = 0;
       if (search && !search->radio.empty()) Check(ParseBthAddress(search->radio, radio));
+      break;
+    }
+    case 5: {
+      const auto run = DecodeFleetRunBody(body, error);
+      refused(run.has_value());
+      if (!run) break;
+      Check(run->jobs >= 0 && run->jobs <= kMaxFleetJobs);
+      Check(run->timeoutSeconds >= 0 && run->timeoutSeconds <= kMaxFleetTimeoutSeconds);
+      Check(ClockFromText(run->when).has_value());
+      if (run->action == "download")
+        Check(!run->folder.empty() || body.find("folder") != body.npos);
       break;
     }
     default: {

@@ -158,6 +158,10 @@ std::string UnreadHtml(const TrafficReport& report) {
 
 }  // namespace
 
+const char* ReportStyle() {
+  return kStyle;
+}
+
 std::string ReportHtml(const TrafficReport& report) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -13,6 +13,9 @@ namespace kestro {
 
 std::string ReportHtml(const TrafficReport& report);
 
+// The page's style rules, for other pages of the report's family (the fleet's).
+const char* ReportStyle();
+
 // Written safely (WriteFileSafely: a temporary file beside it, flushed, renamed over it), so a
 // reader never sees half a page. The reason on failure, empty on success.
 std::string WriteReportHtml(const TrafficReport& report, const std::filesystem::path& file);

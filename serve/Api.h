@@ -3,11 +3,14 @@
 // are tested without a socket (the HTTP side, HttpServer.h, only copies in and out).
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "serve/EventFeed.h"
 
 namespace kestro::serve {
 
@@ -25,8 +28,8 @@ struct ApiResponse {
   std::string contentType = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
-  // An event stream instead of a body: the operation whose events follow (Operations.h).
-  std::optional<std::string> eventsOf;
+  // An event stream instead of a body: the feed whose events follow (an operation, the fleet).
+  std::shared_ptr<const EventFeed> events;
 };
 
 // 200 (or status) with the object as the body.

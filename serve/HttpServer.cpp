@@ -145,9 +145,8 @@ void HttpServer::Install() {
 
   const auto api = [this](const httplib::Request& req, httplib::Response& res) {
     ApiResponse answer = Dispatch(state_, ApiRequestOf(req));
-    if (!answer.eventsOf) return WriteAnswer(answer, res);
-    auto operation = state_.operations.Find(*answer.eventsOf);
-    if (!operation) return WriteAnswer(ErrorAnswer(404, "no such operation"), res);
+    if (!answer.events) return WriteAnswer(answer, res);
+    std::shared_ptr<const EventFeed> feed = answer.events;
     if (streams_.fetch_add(1) >= kMaxEventStreams) {
       streams_.fetch_sub(1);
       return WriteAnswer(ErrorAnswer(503, "too many event streams are open"), res);
@@ -161,9 +160,9 @@ void HttpServer::Install() {
     res.set_header("X-Accel-Buffering", "no");
     res.set_chunked_content_provider(
         "text/event-stream",
-        [operation, last](std::size_t, httplib::DataSink& sink) mutable {
+        [feed, last](std::size_t, httplib::DataSink& sink) mutable {
           bool ended = false;
-          const auto events = operation->EventsAfter(last, kHeartbeat, ended);
+          const auto events = feed->EventsAfter(last, kHeartbeat, ended);
           std::string text = events.empty() && !ended ? ": keep-alive\n\n" : "";
           for (const OperationEvent& event : events) {
             text += EventText(event);

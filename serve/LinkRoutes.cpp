@@ -1,4 +1,5 @@
 // The link: the serial devices, opening, showing and closing the one link.
+#include "fleet/SignPool.h"
 #include "link/SerialPortEntry.h"
 #include "link/SerialPortJson.h"
 #include "serve/RequestBodies.h"
@@ -17,6 +18,11 @@ ApiResponse PostLink(ServeState& state, const ApiRequest& request) {
   if (args->description.kind == LinkKind::Tcp &&
       !ResolveIpv4(args->host, args->description.address, error)) {
     return ErrorAnswer(400, "tcp: " + error);
+  }
+  // A serial device or the radio a fleet run is using is not opened beside it.
+  const std::string resource = SharedResourceOf(args->description);
+  if (const auto run = state.fleet.RunHolding(resource)) {
+    return ErrorAnswer(409, resource + " is in fleet run " + *run + ", still running");
   }
   LinkRefusal refusal;
   std::string failure;

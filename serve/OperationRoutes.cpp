@@ -98,7 +98,7 @@ ApiResponse GetOperationEvents(ServeState& state, const ApiRequest& request) {
   const auto operation = state.operations.Find(request.params.at(0));
   if (!operation) return ErrorAnswer(404, "no such operation: " + request.params.at(0));
   ApiResponse answer;
-  answer.eventsOf = operation->Id();
+  answer.events = operation;
   return answer;
 }
 

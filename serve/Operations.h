@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "serve/EventFeed.h"
+
 namespace kestro::serve {
 
 enum class OperationState { kQueued, kRunning, kSucceeded, kFailed, kCancelled };
@@ -29,13 +31,7 @@ enum class OperationState { kQueued, kRunning, kSucceeded, kFailed, kCancelled }
 // "queued", "running", "succeeded", "failed", "cancelled".
 const char* OperationStateKey(OperationState state);
 
-struct OperationEvent {
-  std::uint64_t id = 0;  // rising from 1 within the operation
-  std::string type;      // "progress", "file", "message", "end"
-  nlohmann::ordered_json data;
-};
-
-class Operation {
+class Operation : public EventFeed {
  public:
   Operation(std::string id, std::string kind) : id_(std::move(id)), kind_(std::move(kind)) {}
 
@@ -60,7 +56,7 @@ class Operation {
   // The events after lastId, waiting up to wait for one when there is none yet; ended is set
   // once the operation has ended and every event was handed out.
   std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
-                                          bool& ended) const;
+                                          bool& ended) const override;
 
   // The most events kept for replay; older progress is dropped first.
   static constexpr std::size_t kKeptEvents = 4096;

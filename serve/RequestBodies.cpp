@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "config/JsonNesting.h"
+#include "fleet/SignPool.h"
 
 namespace kestro::serve {
 namespace {
@@ -172,6 +173,76 @@ std::optional<SearchArguments> DecodeSearchBody(std::string_view body, std::stri
       return std::nullopt;
     }
     args.seconds = static_cast<int>(seconds->get<std::int64_t>());
+  }
+  return args;
+}
+
+std::optional<FleetRunArguments> DecodeFleetRunBody(std::string_view body, std::string& error) {
+  const auto json = ParseBodyObject(body, error);
+  if (!json ||
+      !OnlyKeys(*json,
+                {"action", "signs", "folder", "keepOnSign", "when", "dryRun", "jobs", "timeout"},
+                error)) {
+    return std::nullopt;
+  }
+  FleetRunArguments args;
+  if (!json->contains("action")) {
+    error = "action: missing";
+    return std::nullopt;
+  }
+  if (!Text(*json, "action", args.action, error) || !Text(*json, "folder", args.folder, error) ||
+      !Text(*json, "when", args.when, error) ||
+      !Flag(*json, "keepOnSign", args.keepOnSign, error) ||
+      !Flag(*json, "dryRun", args.dryRun, error)) {
+    return std::nullopt;
+  }
+  if (args.action != "read" && args.action != "download" && args.action != "clock" &&
+      args.action != "diff" && args.action != "apply") {
+    error = "action: '" + args.action + "' is not read, download, clock, diff or apply";
+    return std::nullopt;
+  }
+  if (args.action == "download" && !json->contains("folder")) {
+    error = "folder: missing";
+    return std::nullopt;
+  }
+  if (!ClockFromText(args.when)) {
+    error = "when: '" + args.when + "' is not now or a date and time YYYY-MM-DDTHH:MM:SS";
+    return std::nullopt;
+  }
+  if (const auto signs = json->find("signs"); signs != json->end()) {
+    if (!signs->is_array()) {
+      error = "signs: not a list of names";
+      return std::nullopt;
+    }
+    for (const auto& name : *signs) {
+      if (!name.is_string()) {
+        error = "signs: not a list of names";
+        return std::nullopt;
+      }
+      args.signs.push_back(name.get<std::string>());
+    }
+    if (args.signs.empty()) {
+      error = "signs: none chosen";
+      return std::nullopt;
+    }
+  }
+  if (const auto jobs = json->find("jobs"); jobs != json->end()) {
+    if (!jobs->is_number_integer() || jobs->get<std::int64_t>() < 1 ||
+        jobs->get<std::int64_t>() > kMaxFleetJobs) {
+      error =
+          "jobs: " + jobs->dump() + " is not a whole number 1.." + std::to_string(kMaxFleetJobs);
+      return std::nullopt;
+    }
+    args.jobs = static_cast<int>(jobs->get<std::int64_t>());
+  }
+  if (const auto timeout = json->find("timeout"); timeout != json->end()) {
+    if (!timeout->is_number() || !(timeout->get<double>() > 0) ||
+        timeout->get<double>() > kMaxFleetTimeoutSeconds) {
+      error = "timeout: " + timeout->dump() + " is not a number of seconds over 0, at most " +
+              std::to_string(static_cast<int>(kMaxFleetTimeoutSeconds));
+      return std::nullopt;
+    }
+    args.timeoutSeconds = timeout->get<double>();
   }
   return args;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/LinkOpener.h"
 #include "sign/ClockCommands.h"
@@ -46,5 +47,22 @@ struct SearchArguments {
   int seconds = 10;
 };
 std::optional<SearchArguments> DecodeSearchBody(std::string_view body, std::string& error);
+
+// POST /api/fleet/runs: {"action": "read" | "download" | "clock" | "diff" | "apply"}, with
+// "signs" (names; absent: every sign), "folder" (download, required), "keepOnSign" (download),
+// "when" (clock: "now" or YYYY-MM-DDTHH:MM:SS), "dryRun" (apply), "jobs" (1..kMaxFleetJobs),
+// "timeout" (seconds per sign, more than 0, at most kMaxFleetTimeoutSeconds).
+inline constexpr double kMaxFleetTimeoutSeconds = 86400;
+struct FleetRunArguments {
+  std::string action;
+  std::vector<std::string> signs;
+  std::string folder;
+  bool keepOnSign = false;
+  std::string when = "now";
+  bool dryRun = false;
+  int jobs = 0;               // 0: the fleet's default
+  double timeoutSeconds = 0;  // 0: the fleet's default
+};
+std::optional<FleetRunArguments> DecodeFleetRunBody(std::string_view body, std::string& error);
 
 }  // namespace kestro::serve

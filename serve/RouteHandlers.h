@@ -1,6 +1,6 @@
 #pragma once
 // The handlers of the route table (Routes.cpp), by room: the link, Bluetooth, the sign's settings
-// and clock, the operations, the data folder.
+// and clock, the operations, the data folder, the fleet.
 
 #include "serve/Api.h"
 #include "serve/ServeState.h"
@@ -37,5 +37,16 @@ ApiResponse PostOperationCancel(ServeState& state, const ApiRequest& request);
 // FolderRoutes.cpp
 ApiResponse GetReport(ServeState& state, const ApiRequest& request);
 ApiResponse GetVerify(ServeState& state, const ApiRequest& request);
+
+// FleetRoutes.cpp
+ApiResponse GetFleet(ServeState& state, const ApiRequest& request);
+ApiResponse GetFleetEvents(ServeState& state, const ApiRequest& request);
+ApiResponse PostFleetSettings(ServeState& state, const ApiRequest& request);
+ApiResponse PostFleetRun(ServeState& state, const ApiRequest& request);
+ApiResponse GetFleetRuns(ServeState& state, const ApiRequest& request);
+ApiResponse GetFleetRun(ServeState& state, const ApiRequest& request);
+ApiResponse PostFleetRunCancel(ServeState& state, const ApiRequest& request);
+ApiResponse GetFleetRunLines(ServeState& state, const ApiRequest& request);
+ApiResponse GetFleetReport(ServeState& state, const ApiRequest& request);
 
 }  // namespace kestro::serve

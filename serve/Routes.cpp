@@ -33,6 +33,15 @@ constexpr std::array kRoutes{
   Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       "cancel an operation, as a download's Cancel"},
   Route{"GET",    "/api/report",                     GetReport,           false, kNoBody,       "a folder's traffic report, as kestro report --json or its HTML page"},
   Route{"GET",    "/api/verify",                     GetVerify,           false, kNoBody,       "a folder against its download records, as kestro verify --json"},
+  Route{"GET",    "/api/fleet",                      GetFleet,            false, kNoBody,       "the inventory's signs as rows, the settings file chosen and the runs"},
+  Route{"GET",    "/api/fleet/events",               GetFleetEvents,      false, kNoBody,       "the fleet's rows and runs as Server-Sent Events"},
+  Route{"POST",   "/api/fleet/settings",             PostFleetSettings,   true,  kMaxBodyBytes, "choose the settings file the fleet's diff and apply runs use"},
+  Route{"POST",   "/api/fleet/runs",                 PostFleetRun,        true,  kMaxBodyBytes, "start a run over every sign or some, as kestro fleet"},
+  Route{"GET",    "/api/fleet/runs",                 GetFleetRuns,        false, kNoBody,       "the runs kept, newest first"},
+  Route{"GET",    "/api/fleet/runs/{id}",            GetFleetRun,         false, kNoBody,       "a run and each sign's result so far"},
+  Route{"POST",   "/api/fleet/runs/{id}/cancel",     PostFleetRunCancel,  true,  kNoBody,       "cancel a run, as Ctrl-C cancels kestro fleet"},
+  Route{"GET",    "/api/fleet/runs/{id}/lines",      GetFleetRunLines,    false, kNoBody,       "a run's JSON Lines, as kestro fleet --json prints them"},
+  Route{"GET",    "/api/fleet/report",               GetFleetReport,      false, kNoBody,       "each sign's traffic figures side by side, as JSON or an HTML page"},
 };
 // clang-format on
 

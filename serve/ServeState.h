@@ -1,10 +1,12 @@
 #pragma once
-// What the routes share: the server's settings, its one link, its operations, its Bluetooth.
+// What the routes share: the server's settings, its one link, its operations, its Bluetooth, its
+// fleet.
 
 #include <filesystem>
 #include <string>
 
 #include "serve/BluetoothWorker.h"
+#include "serve/FleetBoard.h"
 #include "serve/Operations.h"
 #include "serve/SignLink.h"
 
@@ -15,6 +17,7 @@ struct ServeState {
   SignLink link;
   Operations operations;
   BluetoothWorker bluetooth;
+  FleetBoard fleet;  // empty without --inventory
 };
 
 }  // namespace kestro::serve

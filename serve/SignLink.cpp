@@ -1,5 +1,7 @@
 #include "serve/SignLink.h"
 
+#include "fleet/SignPool.h"
+
 namespace kestro::serve {
 
 LinkClaim::LinkClaim(SignLink& owner, CMyConnect& link, const LinkDescription& description)
@@ -130,6 +132,11 @@ nlohmann::ordered_json SignLink::State() const {
   }
   json["busy"] = busy_.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(busy_);
   return json;
+}
+
+std::string SignLink::SharedResource() const {
+  const std::lock_guard lock(mutex_);
+  return open_ ? SharedResourceOf(description_) : std::string();
 }
 
 }  // namespace kestro::serve

@@ -1,0 +1,29 @@
+#pragma once
+// What an event stream (Server-Sent Events) follows: an operation's progress, the fleet's runs.
+// Events carry rising ids, so that a stream that drops comes back with Last-Event-ID.
+
+#include <chrono>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace kestro::serve {
+
+struct OperationEvent {
+  std::uint64_t id = 0;  // rising from 1 within the feed
+  std::string type;      // "progress", "file", "message", "end"; "snapshot", "sign", "run"
+  nlohmann::ordered_json data;
+};
+
+class EventFeed {
+ public:
+  virtual ~EventFeed() = default;
+  // The events after lastId, waiting up to wait for one when there is none yet; ended is set
+  // once nothing more will come and every event was handed out.
+  virtual std::vector<OperationEvent> EventsAfter(std::uint64_t lastId,
+                                                  std::chrono::milliseconds wait,
+                                                  bool& ended) const = 0;
+};
+
+}  // namespace kestro::serve
