@@ -77,7 +77,33 @@ export const api = {
 
   verify: (folder) => call('GET', `/api/verify?${query({ folder })}`),
   reportUrl: (folder, extra = {}) => `/api/report?${query({ folder, ...extra, format: 'html' })}`,
+
+  fleet: () => call('GET', '/api/fleet'),
+  chooseFleetSettings: (name, text) =>
+    call('POST', `/api/fleet/settings?${query({ name })}`, text, { type: 'application/json' }),
+  startFleetRun: (order) => call('POST', '/api/fleet/runs', order),
+  cancelFleetRun: (id) => call('POST', `/api/fleet/runs/${encodeURIComponent(id)}/cancel`, {}),
+  fleetRunLinesUrl: (id) => `/api/fleet/runs/${encodeURIComponent(id)}/lines`,
+  fleetReport: (folder) => call('GET', `/api/fleet/report?${query({ folder })}`),
+  fleetReportUrl: (folder) => `/api/fleet/report?${query({ folder, format: 'html' })}`,
 };
+
+// Follows the fleet: handlers.snapshot gets the whole fleet (first, and again after a lost
+// stream that cannot be replayed), handlers.sign a row, handlers.run a run. The browser's
+// EventSource reconnects by itself with Last-Event-ID. Returns a function that stops following.
+export function followFleet(handlers) {
+  const source = new EventSource('/api/fleet/events');
+  for (const kind of ['snapshot', 'sign', 'run']) {
+    source.addEventListener(kind, (event) => handlers[kind](JSON.parse(event.data)));
+  }
+  source.addEventListener('error', () => {
+    if (handlers.lost) handlers.lost(source.readyState === EventSource.CLOSED);
+  });
+  source.addEventListener('open', () => {
+    if (handlers.found) handlers.found();
+  });
+  return () => source.close();
+}
 
 // Follows an operation's events until its end. handlers: {progress, file, message, end}; each gets
 // the event's data. Returns a function that stops following. When the stream breaks for good, the

@@ -1,4 +1,4 @@
-// The page: one view per task (only the sign's for now), each set up once the page has loaded.
+// The page: one view per task (one sign, the fleet), each set up once the page has loaded.
 
 import { $ } from './dom.js';
 import { linkState } from './state.js';
@@ -9,6 +9,7 @@ import { setUpClock } from './clock.js';
 import { setUpTests } from './tests.js';
 import { setUpDownload } from './download.js';
 import { setUpFiles } from './files.js';
+import { setUpFleet } from './fleet.js';
 
 function setUpViews() {
   const show = () => {
@@ -42,6 +43,7 @@ function setUp() {
   setUpTests();
   setUpDownload();
   setUpFiles(settings);
+  setUpFleet();
   settings.load();
 }
 
