@@ -1,5 +1,8 @@
 // The fleet of the inventory kestro serve was started with: its rows and runs, the settings file
 // its diff and apply runs use, each run's JSON Lines, and its traffic side by side.
+#include <cctype>
+#include <cstdio>
+
 #include "config/SettingsFile.h"
 #include "fleet/SignPool.h"
 #include "report/FleetReport.h"
