@@ -330,6 +330,41 @@ TEST_F(ServeFleetTest, ADiffRunMarksTheSignsThatDifferFromTheSettingsFile) {
   EXPECT_EQ(rows.at("silent")["state"], "timed out");
 }
 
+TEST_F(ServeFleetTest, ACancelledRunEndsItsSignsAsCtrlCEndsKestroFleet) {
+  // The silent sign first, the next in the inventory queued behind it (one at a time): the
+  // cancel stops the first at its next request and the second never starts.
+  const auto started = StartRun(
+      {{"action", "read"}, {"signs", {"silent", "bad-file"}}, {"jobs", 1}, {"timeout", 60}});
+  ASSERT_EQ(started->status, 202) << started->body;
+  const std::string id = JsonOf(started)["run"];
+  auto follower = shared_->serve->Client();
+  FollowFleet(*follower, [](const std::string& type, const Json& data) {
+    const auto running = [](const Json& row) {
+      return row["name"] == "silent" && row["state"] == "running";
+    };
+    if (type == "sign") return running(data);
+    if (type != "snapshot") return false;
+    for (const Json& row : data["signs"]) {
+      if (running(row)) return true;
+    }
+    return false;
+  });
+  const auto cancel =
+      client_->Post(("/api/fleet/runs/" + id + "/cancel").c_str(), "", "text/plain");
+  ASSERT_EQ(cancel->status, 200) << cancel->body;
+  EXPECT_EQ(JsonOf(cancel)["cancelRequested"], true);
+  WaitForRun(id);
+  const Json run = JsonOf(client_->Get(("/api/fleet/runs/" + id).c_str()));
+  EXPECT_EQ(run["state"], "cancelled");
+  std::map<std::string, Json> results;
+  for (const Json& line : run["results"]) results[line["name"]] = line;
+  EXPECT_EQ(results.at("silent")["error"], "cancelled");
+  EXPECT_EQ(results.at("bad-file")["error"], "cancelled before it started");
+  const auto rows = RowsByName(Fleet());
+  EXPECT_EQ(rows.at("silent")["state"], "cancelled");
+  EXPECT_EQ(rows.at("silent")["busy"], false);
+}
+
 TEST_F(ServeFleetTest, RunsAreRefusedWhatTheyCannotDo) {
   struct Case {
     Json body;
