@@ -24,6 +24,15 @@ class EventFeed {
   virtual std::vector<OperationEvent> EventsAfter(std::uint64_t lastId,
                                                   std::chrono::milliseconds wait,
                                                   bool& ended) const = 0;
+  // As EventsAfter, but events that come before notBefore wait for it, so that a stream takes
+  // a batch at a time (a download reports every stretch); the end comes at once. A feed that
+  // has no pace of its own hands its events out as they come.
+  virtual std::vector<OperationEvent> EventsPaced(
+      std::uint64_t lastId, std::chrono::milliseconds wait, bool& ended,
+      std::chrono::steady_clock::time_point notBefore) const {
+    (void)notBefore;
+    return EventsAfter(lastId, wait, ended);
+  }
 };
 
 }  // namespace kestro::serve

@@ -14,6 +14,10 @@ namespace {
 
 // How long an idle event stream waits before a comment line keeps it open.
 constexpr auto kHeartbeat = std::chrono::seconds(15);
+// An event stream writes at most this often (the end goes at once): a download reports every
+// stretch, and a write, a wake-up of the reader and its parse per stretch cost the link time
+// on a busy machine.
+constexpr auto kStreamPace = std::chrono::milliseconds(50);
 
 void WriteAnswer(const ApiResponse& answer, httplib::Response& res) {
   res.status = answer.status;
@@ -160,16 +164,23 @@ void HttpServer::Install() {
     res.set_header("X-Accel-Buffering", "no");
     res.set_chunked_content_provider(
         "text/event-stream",
-        [feed, last](std::size_t, httplib::DataSink& sink) mutable {
+        [feed, last, next = std::chrono::steady_clock::time_point()](
+            std::size_t, httplib::DataSink& sink) mutable {
           bool ended = false;
-          const auto events = feed->EventsAfter(last, kHeartbeat, ended);
+          const auto events = feed->EventsPaced(last, kHeartbeat, ended, next);
+          // A progress event says all the earlier ones did: only the latest of them goes.
+          std::uint64_t lastProgress = 0;
+          for (const OperationEvent& event : events) {
+            if (event.type == "progress") lastProgress = event.id;
+          }
           std::string text = events.empty() && !ended ? ": keep-alive\n\n" : "";
           for (const OperationEvent& event : events) {
-            text += EventText(event);
+            if (event.type != "progress" || event.id == lastProgress) text += EventText(event);
             last = event.id;
           }
           if (!text.empty() && !sink.write(text.data(), text.size())) return false;
           if (ended) sink.done();
+          next = std::chrono::steady_clock::now() + kStreamPace;
           return true;
         },
         [this](bool) { streams_.fetch_sub(1); });

@@ -46,9 +46,11 @@ void Operation::Emit(const std::string& type, nlohmann::ordered_json data) {
 }
 
 void Operation::SetProgress(nlohmann::ordered_json progress) {
+  // Made before the lock: a poll copies only the pointer under it.
+  auto latest = std::make_shared<const nlohmann::ordered_json>(progress);
   {
     const std::lock_guard lock(mutex_);
-    progress_ = progress;
+    progress_ = std::move(latest);
   }
   Emit("progress", std::move(progress));
 }
@@ -63,9 +65,10 @@ void Operation::MarkRunning() {
 
 void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
   nlohmann::ordered_json end = {{"state", OperationStateKey(state)}, {"result", result}};
+  auto kept = std::make_shared<const nlohmann::ordered_json>(std::move(result));
   {
     const std::lock_guard lock(mutex_);
-    result_ = std::move(result);
+    result_ = std::move(kept);
   }
   Emit("end", std::move(end));
   {
@@ -97,24 +100,48 @@ OperationState Operation::State() const {
 }
 
 nlohmann::ordered_json Operation::Json() const {
-  const std::lock_guard lock(mutex_);
+  // Under the lock only what the download's next stretch would wait for: the state and two
+  // pointers. Many clients polling at once never hold the download up.
+  OperationState state;
+  std::shared_ptr<const nlohmann::ordered_json> progress, result;
+  {
+    const std::lock_guard lock(mutex_);
+    state = state_;
+    progress = progress_;
+    result = result_;
+  }
   nlohmann::ordered_json json;
   json["operation"] = id_;
   json["kind"] = kind_;
-  json["state"] = OperationStateKey(state_);
+  json["state"] = OperationStateKey(state);
   json["cancelRequested"] = cancel_.load();
-  json["progress"] = progress_.is_null() ? nlohmann::ordered_json(nullptr) : progress_;
-  json["result"] = result_.is_null() ? nlohmann::ordered_json(nullptr) : result_;
+  json["progress"] = progress && !progress->is_null() ? *progress : nlohmann::ordered_json(nullptr);
+  json["result"] = result && !result->is_null() ? *result : nlohmann::ordered_json(nullptr);
   return json;
 }
 
 std::vector<OperationEvent> Operation::EventsAfter(std::uint64_t lastId,
                                                    std::chrono::milliseconds wait,
                                                    bool& ended) const {
+  return EventsPaced(lastId, wait, ended, {});
+}
+
+std::vector<OperationEvent> Operation::EventsPaced(
+    std::uint64_t lastId, std::chrono::milliseconds wait, bool& ended,
+    std::chrono::steady_clock::time_point notBefore) const {
   std::unique_lock lock(mutex_);
   const auto fresh = [&] { return !events_.empty() && events_.back().id > lastId; };
-  if (!fresh() && !Ended(state_)) {
-    changed_.wait_for(lock, wait, [&] { return fresh() || Ended(state_); });
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!Ended(state_)) {
+    const auto now = std::chrono::steady_clock::now();
+    if (fresh()) {
+      if (now >= notBefore) break;
+      changed_.wait_until(lock, notBefore);
+    } else if (now >= deadline) {
+      break;
+    } else {
+      changed_.wait_until(lock, deadline);
+    }
   }
   std::vector<OperationEvent> out;
   for (const OperationEvent& event : events_) {

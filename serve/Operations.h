@@ -57,6 +57,10 @@ class Operation : public EventFeed {
   // once the operation has ended and every event was handed out.
   std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
                                           bool& ended) const override;
+  // The same, paced: events that come before notBefore wait for it, but the end comes at once.
+  std::vector<OperationEvent> EventsPaced(
+      std::uint64_t lastId, std::chrono::milliseconds wait, bool& ended,
+      std::chrono::steady_clock::time_point notBefore) const override;
 
   // The most events kept for replay; older progress is dropped first.
   static constexpr std::size_t kKeptEvents = 4096;
@@ -68,8 +72,8 @@ class Operation : public EventFeed {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   OperationState state_ = OperationState::kQueued;
-  nlohmann::ordered_json progress_;
-  nlohmann::ordered_json result_;
+  std::shared_ptr<const nlohmann::ordered_json> progress_;  // none before the first
+  std::shared_ptr<const nlohmann::ordered_json> result_;    // none before the end
   std::deque<OperationEvent> events_;
   std::uint64_t nextEvent_ = 1;
 };

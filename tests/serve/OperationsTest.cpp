@@ -57,5 +57,20 @@ TEST(OperationsTest, AnEndedOperationKeepsItsLastProgressFilesAndEnd) {
   EXPECT_EQ(operation->Json()["progress"]["stretch"], 101);
 }
 
+// An event stream takes a batch of events at a time, but the end never waits for the batch.
+TEST(OperationsTest, TheEndIsHandedOutAtOnceWhateverThePace) {
+  Operations operations;
+  const auto operation = operations.Start("download", [](Operation& running) {
+    running.SetProgress({{"stretch", 1}});
+    running.Finish(OperationState::kSucceeded, nullptr);
+  });
+  bool ended = false;
+  const auto anHour = std::chrono::steady_clock::now() + std::chrono::hours(1);
+  const auto events = operation->EventsPaced(0, std::chrono::hours(1), ended, anHour);
+  EXPECT_TRUE(ended);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, "end");
+}
+
 }  // namespace
 }  // namespace kestro::serve

@@ -383,11 +383,18 @@ TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperatio
   EXPECT_EQ(verify["filesHolding"], 3) << verify.dump();
   // The link is free again once it ended.
   EXPECT_EQ(JsonOf(this->client_->Get("/api/link"))["busy"], nullptr);
-  // A replay from an event on gives the rest, and nothing before.
+  // A replay from an event on gives the rest, and nothing before. (The stream sends the latest
+  // of a batch's progress only, so the end's id is read from a whole replay.)
+  const auto whole = this->client_->Get(("/api/operations/" + id + "/events").c_str());
+  ASSERT_TRUE(whole);
+  const auto endAt = whole->body.rfind("\nevent: end");
+  ASSERT_NE(endAt, std::string::npos) << whole->body;
+  const auto idAt = whole->body.rfind("id: ", endAt);
+  const int endId = std::atoi(whole->body.c_str() + idAt + 4);
   const auto again = this->client_->Get(("/api/operations/" + id + "/events").c_str(),
-                                        {{"Last-Event-ID", std::to_string(events.size() - 1)}});
+                                        {{"Last-Event-ID", std::to_string(endId - 1)}});
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->body.rfind("id: " + std::to_string(events.size()) + "\nevent: end", 0), 0u)
+  EXPECT_EQ(again->body.rfind("id: " + std::to_string(endId) + "\nevent: end", 0), 0u)
       << again->body;
 }
 
