@@ -314,6 +314,15 @@ int Run(int exchanges, int downloads) {
       downloads, localMs, mib * 1024 * 1000 / localMs, quietMs, mib * 1024 * 1000 / quietMs);
   std::printf("  throughput ratio %.3f (target >= 0.95: %s)\n", localMs / quietMs,
               localMs / quietMs >= 0.95 ? "met" : "missed");
+  // On a loaded machine a run is slowed by whatever else runs then; the quickest of each is the
+  // least disturbed.
+  const double localBest = *std::min_element(localDownloads.begin(), localDownloads.end());
+  const double quietBest = *std::min_element(quiet.begin(), quiet.end());
+  const double loadedBest = *std::min_element(loaded.begin(), loaded.end());
+  std::printf(
+      "  quickest of each: %.0f ms, %.0f ms, polled %.0f ms: throughput ratio %.3f, "
+      "polled time ratio %.3f\n",
+      localBest, quietBest, loadedBest, localBest / quietBest, loadedBest / quietBest);
   std::printf("the same while %d clients poll GET /api/operations/ID: %.0f ms, %.0f polls/s\n",
               kPollers, loadedMs, pollsAll * 1000.0 / std::max(1.0, loadedMs * downloads));
   std::printf("  time ratio to the quiet server %.3f (target <= 1.05: %s)\n", loadedMs / quietMs,

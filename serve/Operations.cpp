@@ -85,6 +85,7 @@ void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
     });
   }
   changed_.notify_all();
+  finished_.notify_all();
 }
 
 bool Operation::RequestCancel() {
@@ -136,7 +137,9 @@ std::vector<OperationEvent> Operation::EventsPaced(
     const auto now = std::chrono::steady_clock::now();
     if (fresh()) {
       if (now >= notBefore) break;
-      changed_.wait_until(lock, notBefore);
+      // Only the end cuts this short: a wake-up per stretch would cost the download the time
+      // the pace saves it.
+      finished_.wait_until(lock, notBefore);
     } else if (now >= deadline) {
       break;
     } else {

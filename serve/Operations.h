@@ -70,7 +70,8 @@ class Operation : public EventFeed {
   const std::string kind_;
   std::atomic<bool> cancel_{false};
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
+  mutable std::condition_variable changed_;   // an event, or the end
+  mutable std::condition_variable finished_;  // the end only
   OperationState state_ = OperationState::kQueued;
   std::shared_ptr<const nlohmann::ordered_json> progress_;  // none before the first
   std::shared_ptr<const nlohmann::ordered_json> result_;    // none before the end
