@@ -6,8 +6,8 @@
 #include "config/SettingsFile.h"
 #include "fleet/SignPool.h"
 #include "report/FleetReport.h"
-#include "report/TrafficValues.h"
 #include "serve/DataFolder.h"
+#include "serve/ReportQuery.h"
 #include "serve/RequestBodies.h"
 #include "serve/RouteHandlers.h"
 
@@ -136,46 +136,28 @@ ApiResponse GetFleetRunLines(ServeState& state, const ApiRequest& request) {
 
 ApiResponse GetFleetReport(ServeState& state, const ApiRequest& request) {
   if (!state.fleet.HasInventory()) return NoInventory();
-  const auto name = request.query.find("folder");
-  if (name == request.query.end()) return ErrorAnswer(400, "folder: missing");
-  ReportOptions options;
-  if (const auto split = request.query.find("split"); split != request.query.end()) {
-    options.read.split = ParseDateText(split->second);
-    if (!options.read.split) {
-      return ErrorAnswer(400, "split: " + split->second + " is not a date YYYY-MM-DD");
-    }
-  }
-  const std::string format = request.query.count("format") ? request.query.at("format") : "json";
-  if (format != "html" && format != "json") {
-    return ErrorAnswer(400, "format: " + format + " is neither json nor html");
-  }
+  ReportQuery query;
+  if (auto refused = ReadReportQuery(request, query)) return std::move(*refused);
   FolderRefusal refusal;
-  if (!DataSubfolder(state.dataFolder, name->second, false, refusal)) {
+  if (!DataSubfolder(state.dataFolder, query.folder, false, refusal)) {
     return ErrorAnswer(refusal.status, "folder: " + refusal.text);
   }
   std::vector<FleetReportSign> signs;
   for (const InventorySign& sign : state.fleet.Signs()) {
-    FleetReportSign row{sign.name, name->second + "/" + sign.name, std::nullopt, {}};
+    FleetReportSign row{sign.name, query.folder + "/" + sign.name, std::nullopt, {}};
     FolderRefusal missing;
     const auto folder = DataSubfolder(state.dataFolder, row.folder, false, missing);
     if (!folder) {
       row.problem = missing.status == 404 ? "not downloaded into this folder" : missing.text;
     } else {
-      ReportResult result = BuildTrafficReport({*folder}, options);
+      ReportResult result = BuildTrafficReport({*folder}, query.options);
       row.report = std::move(result.report);
       row.problem = result.refusal;
     }
     signs.push_back(std::move(row));
   }
-  if (format == "json") return JsonAnswer(FleetReportJson(name->second, signs));
-  ApiResponse answer;
-  answer.contentType = "text/html; charset=utf-8";
-  answer.body = FleetReportHtml(name->second, signs, SignReportLink);
-  // As a sign's report page: its styles inline, no script, nothing fetched, not framed.
-  answer.headers.emplace_back("Content-Security-Policy",
-                              "default-src 'none'; style-src 'unsafe-inline'; img-src data:; "
-                              "base-uri 'none'; form-action 'none'; frame-ancestors 'none'");
-  return answer;
+  if (!query.html) return JsonAnswer(FleetReportJson(query.folder, signs));
+  return ReportPageAnswer(FleetReportHtml(query.folder, signs, SignReportLink));
 }
 
 }  // namespace kestro::serve

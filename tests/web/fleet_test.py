@@ -18,12 +18,10 @@ import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from page_test import Page, start  # noqa: E402  (the page test's helpers)
+from page_test import Page, close_browser, open_browser, start  # noqa: E402  (the page test's helpers)
 
 GOOD = 9
 
@@ -85,15 +83,7 @@ def main():
         processes.append(serve_process)
         address = m.group(1)
 
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
-        for flag in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--window-size=1366,768',
-                     '--disable-gpu', f'--user-data-dir={work / "browser"}', '--lang=en-GB'):
-            options.add_argument(flag)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or '/usr/bin/chromedriver'), options=options)
-        driver.set_script_timeout(20)
-        driver.set_page_load_timeout(20)
+        driver = open_browser(work)
         page = Page(driver, pathlib.Path(axe).read_text(), shots)
         try:
             flows(page, driver, address, kestro, signs, held, work)
@@ -104,13 +94,7 @@ def main():
         print('fleet page test: every check passed')
     finally:
         if driver is not None:
-            try:
-                for entry in driver.get_log('browser'):
-                    if entry['level'] == 'SEVERE':
-                        sys.stderr.write(f'[browser] {entry["message"]}\n')
-            except Exception:  # noqa: BLE001 - the log is a help, not a check
-                pass
-            driver.quit()
+            close_browser(driver)
         for process in reversed(processes):
             process.terminate()
             try:

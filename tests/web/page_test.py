@@ -109,6 +109,31 @@ class Page:
                                {'width': 1366, 'height': 768, 'deviceScaleFactor': 1, 'mobile': False})
 
 
+def open_browser(work, wait=WAIT):
+    """Headless Chromium at 1366 x 768 with a profile of its own under work, its log kept."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
+    for flag in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--window-size=1366,768',
+                 '--disable-gpu', f'--user-data-dir={work / "browser"}', '--lang=en-GB'):
+        options.add_argument(flag)
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or '/usr/bin/chromedriver'), options=options)
+    driver.set_script_timeout(wait)
+    driver.set_page_load_timeout(wait)
+    return driver
+
+
+def close_browser(driver):
+    """Quits the browser, first passing on the page's own errors from its log."""
+    try:
+        for entry in driver.get_log('browser'):
+            if entry['level'] == 'SEVERE':
+                sys.stderr.write(f'[browser] {entry["message"]}\n')
+    except Exception:  # noqa: BLE001 - the log is a help, not a check
+        pass
+    driver.quit()
+
+
 def choose(select_element, text):
     Select(select_element).select_by_visible_text(text)
 
@@ -150,15 +175,7 @@ def main():
         processes.append(serve_process)
         address = m.group(1)
 
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which('chromium') or '/usr/bin/chromium'
-        for flag in ('--headless=new', '--no-sandbox', '--disable-dev-shm-usage', '--window-size=1366,768',
-                     '--disable-gpu', f'--user-data-dir={work / "browser"}', '--lang=en-GB'):
-            options.add_argument(flag)
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        driver = webdriver.Chrome(service=Service(shutil.which('chromedriver') or '/usr/bin/chromedriver'), options=options)
-        driver.set_script_timeout(WAIT)
-        driver.set_page_load_timeout(WAIT)
+        driver = open_browser(work)
         page = Page(driver, pathlib.Path(axe).read_text(), shots, views_checked=not wine)
 
         try:
@@ -173,13 +190,7 @@ def main():
         print('page test: every flow passed')
     finally:
         if driver is not None:
-            try:
-                errors = [e for e in driver.get_log('browser') if e['level'] == 'SEVERE']
-                for entry in errors:
-                    sys.stderr.write(f'[browser] {entry["message"]}\n')
-            except Exception:  # noqa: BLE001 - the log is a help, not a check
-                pass
-            driver.quit()
+            close_browser(driver)
         for process in reversed(processes):
             stop(process)
         shutil.rmtree(work, ignore_errors=True)
