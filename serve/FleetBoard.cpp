@@ -30,45 +30,40 @@ std::string ErrorCodeIn(const std::string& error) {
   return error.substr(at + 6, end - at - 6);
 }
 
-const char* ActionName(FleetAction action) {
-  switch (action) {
-    case FleetAction::kRead:
-      return "read";
-    case FleetAction::kDownload:
-      return "download";
-    case FleetAction::kClockSet:
-      return "clock set";
-    case FleetAction::kConfigDiff:
-      return "config diff";
-    case FleetAction::kConfigApply:
-      return "config apply";
+// Each action's key in a request and its name in a row, as kestro fleet names its commands.
+struct ActionNames {
+  FleetAction action;
+  const char* key;
+  const char* name;
+};
+constexpr ActionNames kActions[] = {
+    {FleetAction::kRead, "read", "read"},
+    {FleetAction::kDownload, "download", "download"},
+    {FleetAction::kClockSet, "clock", "clock set"},
+    {FleetAction::kConfigDiff, "diff", "config diff"},
+    {FleetAction::kConfigApply, "apply", "config apply"},
+};
+
+const ActionNames& NamesOf(FleetAction action) {
+  for (const ActionNames& names : kActions) {
+    if (names.action == action) return names;
   }
-  return "";
+  return kActions[0];  // every action is in the table
+}
+
+const char* ActionName(FleetAction action) {
+  return NamesOf(action).name;
 }
 
 }  // namespace
 
 const char* FleetActionKey(FleetAction action) {
-  switch (action) {
-    case FleetAction::kRead:
-      return "read";
-    case FleetAction::kDownload:
-      return "download";
-    case FleetAction::kClockSet:
-      return "clock";
-    case FleetAction::kConfigDiff:
-      return "diff";
-    case FleetAction::kConfigApply:
-      return "apply";
-  }
-  return "";
+  return NamesOf(action).key;
 }
 
 std::optional<FleetAction> FleetActionOf(std::string_view key) {
-  for (const FleetAction action :
-       {FleetAction::kRead, FleetAction::kDownload, FleetAction::kClockSet,
-        FleetAction::kConfigDiff, FleetAction::kConfigApply}) {
-    if (key == FleetActionKey(action)) return action;
+  for (const ActionNames& names : kActions) {
+    if (key == names.key) return names.action;
   }
   return std::nullopt;
 }

@@ -21,7 +21,7 @@ import tempfile
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from page_test import Page, close_browser, open_browser, start  # noqa: E402  (the page test's helpers)
+from page_test import Page, close_browser, open_browser, start, stop  # noqa: E402  (the page test's helpers)
 
 GOOD = 9
 
@@ -96,11 +96,7 @@ def main():
         if driver is not None:
             close_browser(driver)
         for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            stop(process)
         shutil.rmtree(work, ignore_errors=True)
 
 
