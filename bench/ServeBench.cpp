@@ -15,6 +15,7 @@
 // KESTRO and KESTRO_SIM in the environment name other executables (a Release build, say).
 
 #include <httplib.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,7 +50,6 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kFileBytes = 1024 * 1024;
 constexpr int kPollers = 100;
-constexpr int kPollerNice = 19;
 constexpr auto kStartLimit = std::chrono::seconds(20);
 const char* const kFileName = "DAT00001.CSV";
 const char* const kClockText = "2026-12-17T10:00:00";
@@ -194,9 +194,11 @@ double ServerDownload(const Server& server, const test::TempFolder& sign, const 
   std::vector<std::thread> threads;
   for (int i = 0; i < pollers; ++i) {
     threads.emplace_back([&] {
-      // The clients stand for browsers on other machines: their own work here, as little as
-      // it can be, must not be what slows the download, only the server's answering them.
-      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kPollerNice);
+      // The clients stand for browsers on other machines: their own work here must not be
+      // what slows the download, only the server's answering them. At the idle policy they
+      // give the processor up to any other thread that wakes.
+      const sched_param none{};
+      sched_setscheduler(0, SCHED_IDLE, &none);
       const auto poller = server.Client();
       while (!ended) {
         if (poller->Get("/api/operations/" + id)) ++count;

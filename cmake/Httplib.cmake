@@ -26,6 +26,8 @@ file(MAKE_DIRECTORY ${kestro_httplib_include})
 file(CREATE_LINK ${KESTRO_HTTPLIB_DIR}/httplib.h ${kestro_httplib_include}/httplib.h SYMBOLIC)
 add_library(kestro_httplib INTERFACE)
 target_include_directories(kestro_httplib SYSTEM INTERFACE ${kestro_httplib_include})
-# poll() as Debian's build has it (WSAPoll on Windows), on Winsock.
-target_compile_definitions(kestro_httplib INTERFACE CPPHTTPLIB_USE_POLL)
+# poll() as Debian's build has it (WSAPoll on Windows), on Winsock; the queue of connections not
+# yet taken as long as the system allows (serve/ListenSocket.h says why).
+target_compile_definitions(kestro_httplib INTERFACE CPPHTTPLIB_USE_POLL
+  CPPHTTPLIB_LISTEN_BACKLOG=SOMAXCONN)
 target_link_libraries(kestro_httplib INTERFACE ws2_32)

@@ -22,8 +22,11 @@ namespace kestro::serve {
 
 // At most this many event streams at once: each holds a worker of the pool while it lasts.
 inline constexpr int kMaxEventStreams = 8;
-// The workers that answer requests.
+// The workers that answer requests at the process's priority, and those that answer below it
+// while something runs on the link (HttpServer.cpp). The lower ones are many: polls of an
+// operation wait for their turn (Operation::AwaitPollTurn), each on a worker of its own.
 inline constexpr std::size_t kServerWorkers = 24;
+inline constexpr std::size_t kLoweredWorkers = 128;
 
 class HttpServer {
  public:
@@ -59,6 +62,7 @@ class HttpServer {
   std::optional<std::filesystem::path> webFolder_;
   std::unique_ptr<httplib::Server> server_;
   std::atomic<int> streams_{0};
+  std::uintptr_t listenSocket_ = 0;  // as the library made it, before the bind
 };
 
 }  // namespace kestro::serve

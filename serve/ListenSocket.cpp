@@ -9,4 +9,8 @@ void SetListenSocketOptions(std::uintptr_t socket) {
   setsockopt(static_cast<int>(socket), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
+void WidenListenQueue(std::uintptr_t socket) {
+  listen(static_cast<int>(socket), SOMAXCONN);
+}
+
 }  // namespace kestro::serve

@@ -91,6 +91,7 @@ ApiResponse PostDownload(ServeState& state, const ApiRequest& request) {
 ApiResponse GetOperation(ServeState& state, const ApiRequest& request) {
   const auto operation = state.operations.Find(request.params.at(0));
   if (!operation) return ErrorAnswer(404, "no such operation: " + request.params.at(0));
+  operation->AwaitPollTurn();
   return JsonAnswer(operation->Json());
 }
 

@@ -51,6 +51,7 @@ void Operation::SetProgress(nlohmann::ordered_json progress) {
   {
     const std::lock_guard lock(mutex_);
     progress_ = std::move(latest);
+    PublishLocked();
   }
   Emit("progress", std::move(progress));
 }
@@ -59,6 +60,7 @@ void Operation::MarkRunning() {
   {
     const std::lock_guard lock(mutex_);
     if (state_ == OperationState::kQueued) state_ = OperationState::kRunning;
+    PublishLocked();
   }
   changed_.notify_all();
 }
@@ -69,11 +71,13 @@ void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
   {
     const std::lock_guard lock(mutex_);
     result_ = std::move(kept);
+    PublishLocked();
   }
   Emit("end", std::move(end));
   {
     const std::lock_guard lock(mutex_);
     state_ = state;
+    PublishLocked();
     // Once it ended, a stretch's progress tells a late reader nothing the last one does not: an
     // ended operation keeps that one, its files, messages and end (a 1 MiB download had 2048).
     std::uint64_t lastProgress = 0;
@@ -100,24 +104,35 @@ OperationState Operation::State() const {
   return state_;
 }
 
-nlohmann::ordered_json Operation::Json() const {
-  // Under the lock only what the download's next stretch would wait for: the state and two
-  // pointers. Many clients polling at once never hold the download up.
-  OperationState state;
-  std::shared_ptr<const nlohmann::ordered_json> progress, result;
-  {
-    const std::lock_guard lock(mutex_);
-    state = state_;
-    progress = progress_;
-    result = result_;
+void Operation::PublishLocked() {
+  view_.store(std::make_shared<const View>(View{state_, progress_, result_}));
+}
+
+void Operation::AwaitPollTurn() const {
+  using Clock = std::chrono::steady_clock;
+  auto now = Clock::now();
+  const Clock::time_point turn{Clock::duration(lastPoll_.load()) + kPollInterval};
+  if (now < turn) {
+    std::this_thread::sleep_until(turn);
+    now = turn;
   }
+  auto last = lastPoll_.load();
+  while (last < now.time_since_epoch().count() &&
+         !lastPoll_.compare_exchange_weak(last, now.time_since_epoch().count())) {
+  }
+}
+
+nlohmann::ordered_json Operation::Json() const {
+  const std::shared_ptr<const View> view = view_.load();
   nlohmann::ordered_json json;
   json["operation"] = id_;
   json["kind"] = kind_;
-  json["state"] = OperationStateKey(state);
+  json["state"] = OperationStateKey(view->state);
   json["cancelRequested"] = cancel_.load();
-  json["progress"] = progress && !progress->is_null() ? *progress : nlohmann::ordered_json(nullptr);
-  json["result"] = result && !result->is_null() ? *result : nlohmann::ordered_json(nullptr);
+  json["progress"] = view->progress && !view->progress->is_null() ? *view->progress
+                                                                  : nlohmann::ordered_json(nullptr);
+  json["result"] =
+      view->result && !view->result->is_null() ? *view->result : nlohmann::ordered_json(nullptr);
   return json;
 }
 

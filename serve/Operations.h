@@ -53,6 +53,13 @@ class Operation : public EventFeed {
   nlohmann::ordered_json Json() const;
   OperationState State() const;
 
+  // A poll's turn: an operation's state is answered at most once every kPollInterval, to every
+  // poll waiting then. A hundred clients polling as fast as they can then cost the machine a few
+  // answers a tick instead of all its processor (the event stream is the way to hear of each
+  // change at once). Returns within kPollInterval.
+  void AwaitPollTurn() const;
+  static constexpr std::chrono::milliseconds kPollInterval{100};
+
   // The events after lastId, waiting up to wait for one when there is none yet; ended is set
   // once the operation has ended and every event was handed out.
   std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
@@ -75,6 +82,18 @@ class Operation : public EventFeed {
   OperationState state_ = OperationState::kQueued;
   std::shared_ptr<const nlohmann::ordered_json> progress_;  // none before the first
   std::shared_ptr<const nlohmann::ordered_json> result_;    // none before the end
+  // What a poll reads, published whole at each change: a poll takes no lock the procedure
+  // takes. A poll answered below the procedure's priority (ThreadPriority.h) and held up with
+  // that lock in hand would hold the procedure up with it.
+  struct View {
+    OperationState state = OperationState::kQueued;
+    std::shared_ptr<const nlohmann::ordered_json> progress;
+    std::shared_ptr<const nlohmann::ordered_json> result;
+  };
+  void PublishLocked();
+  std::atomic<std::shared_ptr<const View>> view_{std::make_shared<const View>()};
+  // When the last polls were answered (steady clock), for AwaitPollTurn.
+  mutable std::atomic<std::chrono::steady_clock::rep> lastPoll_{0};
   std::deque<OperationEvent> events_;
   std::uint64_t nextEvent_ = 1;
 };

@@ -10,4 +10,6 @@ void SetListenSocketOptions(std::uintptr_t socket) {
              reinterpret_cast<const char*>(&yes), sizeof yes);
 }
 
+void WidenListenQueue(std::uintptr_t) {}
+
 }  // namespace kestro::serve

@@ -1,8 +1,9 @@
 // The operations' registry over time: a server that runs many downloads keeps neither their
-// threads nor every stretch's progress once they ended.
+// threads nor every stretch's progress once they ended; polls of one come in turns.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 
 #include "serve/Operations.h"
 
@@ -70,6 +71,24 @@ TEST(OperationsTest, TheEndIsHandedOutAtOnceWhateverThePace) {
   EXPECT_TRUE(ended);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().type, "end");
+}
+
+// Polls are answered in turns: however fast a client asks, answers to an operation's state come
+// at least an interval apart (the ones waiting at a turn share it).
+TEST(OperationsTest, PollsOfAnOperationAreAnsweredAnIntervalApart) {
+  Operations operations;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const auto operation = operations.Start("download", [released](Operation& running) {
+    released.wait();
+    running.Finish(OperationState::kSucceeded, nullptr);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kTurns = 4;
+  for (int turn = 0; turn < kTurns; ++turn) operation->AwaitPollTurn();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, (kTurns - 1) * Operation::kPollInterval);
+  release.set_value();
+  EventsAtEnd(*operation);
 }
 
 }  // namespace
