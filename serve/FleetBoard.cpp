@@ -320,11 +320,6 @@ std::optional<std::string> FleetBoard::RunHolding(const std::string& resource) c
   return std::nullopt;
 }
 
-bool FleetBoard::AnySignBusy() const {
-  const std::lock_guard lock(mutex_);
-  return std::any_of(rows_.begin(), rows_.end(), [](const auto& row) { return row.busy; });
-}
-
 Json FleetBoard::Snapshot() const {
   const std::lock_guard lock(mutex_);
   return JsonLocked();

@@ -73,8 +73,6 @@ class FleetBoard : public EventFeed {
 
   // The run that holds resource (a serial device, the Bluetooth radio) now; nothing when none.
   std::optional<std::string> RunHolding(const std::string& resource) const;
-  // A run works on some sign now.
-  bool AnySignBusy() const;
 
   // {"inventory", "settingsFile", "signs": [rows], "runs": [newest first]}
   nlohmann::ordered_json Snapshot() const;

@@ -7,7 +7,6 @@
 
 #include "serve/ListenSocket.h"
 #include "serve/Routes.h"
-#include "serve/ThreadPriority.h"
 #include "serve/WebFiles.h"
 
 namespace kestro::serve {
@@ -19,35 +18,6 @@ constexpr auto kHeartbeat = std::chrono::seconds(15);
 // stretch, and a write, a wake-up of the reader and its parse per stretch cost the link time
 // on a busy machine.
 constexpr auto kStreamPace = std::chrono::milliseconds(50);
-
-// The library's task queue in two pools of workers, one at the process's priority and one below
-// it (ThreadPriority.h). While something runs on the sign's link (a download, an apply, a fleet
-// run's signs), each new connection goes to the lower one: a flood of polls never takes the
-// processor from the link's thread, and a route that talks to a sign still runs at the process's
-// priority (Foreground.h). Otherwise every connection is answered at the process's priority, so
-// a busy machine does not starve the page.
-class Workers : public httplib::TaskQueue {
- public:
-  explicit Workers(std::function<bool()> linkBusy)
-      : linkBusy_(std::move(linkBusy)), normal_(kServerWorkers), lowered_(kLoweredWorkers) {}
-  void enqueue(std::function<void()> fn) override {
-    if (!linkBusy_()) return normal_.enqueue(std::move(fn));
-    lowered_.enqueue([fn = std::move(fn)] {
-      thread_local const bool lowered = (LowerThisThread(), true);
-      static_cast<void>(lowered);
-      fn();
-    });
-  }
-  void shutdown() override {
-    normal_.shutdown();
-    lowered_.shutdown();
-  }
-
- private:
-  std::function<bool()> linkBusy_;
-  httplib::ThreadPool normal_;
-  httplib::ThreadPool lowered_;
-};
 
 void WriteAnswer(const ApiResponse& answer, httplib::Response& res) {
   res.status = answer.status;
@@ -131,9 +101,7 @@ void HttpServer::Stop() {
 
 void HttpServer::Install() {
   httplib::Server& server = *server_;
-  server.new_task_queue = [this] {
-    return new Workers([this] { return state_.link.Busy() || state_.fleet.AnySignBusy(); });
-  };
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerWorkers); };
   // Another process must not bind the same port beside this one.
   server.set_socket_options([this](socket_t sock) {
     listenSocket_ = static_cast<std::uintptr_t>(sock);

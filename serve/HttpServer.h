@@ -22,11 +22,9 @@ namespace kestro::serve {
 
 // At most this many event streams at once: each holds a worker of the pool while it lasts.
 inline constexpr int kMaxEventStreams = 8;
-// The workers that answer requests at the process's priority, and those that answer below it
-// while something runs on the link (HttpServer.cpp). The lower ones are many: polls of an
-// operation wait for their turn (Operation::AwaitPollTurn), each on a worker of its own.
-inline constexpr std::size_t kServerWorkers = 24;
-inline constexpr std::size_t kLoweredWorkers = 128;
+// The workers that answer requests. Many: polls of an operation wait for their turn
+// (Operation::AwaitPollTurn), each on a worker of its own.
+inline constexpr std::size_t kServerWorkers = 128;
 
 class HttpServer {
  public:

@@ -83,8 +83,7 @@ class Operation : public EventFeed {
   std::shared_ptr<const nlohmann::ordered_json> progress_;  // none before the first
   std::shared_ptr<const nlohmann::ordered_json> result_;    // none before the end
   // What a poll reads, published whole at each change: a poll takes no lock the procedure
-  // takes. A poll answered below the procedure's priority (ThreadPriority.h) and held up with
-  // that lock in hand would hold the procedure up with it.
+  // takes, so a poll held up by the scheduler with that lock in hand never holds it up.
   struct View {
     OperationState state = OperationState::kQueued;
     std::shared_ptr<const nlohmann::ordered_json> progress;

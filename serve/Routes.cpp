@@ -12,36 +12,36 @@ constexpr std::size_t kNoBody = 4096;
 
 // clang-format off
 constexpr std::array kRoutes{
-  Route{"GET",    "/api/ports",                      GetPorts,            false, kNoBody,       RunsOn::kForeground, "the serial devices, as kestro ports --json"},
-  Route{"GET",    "/api/bluetooth/radios",           GetBluetoothRadios,  false, kNoBody,       RunsOn::kForeground, "this computer's Bluetooth radios, as kestro bluetooth radios --json"},
-  Route{"POST",   "/api/bluetooth/search",           PostBluetoothSearch, true,  kMaxBodyBytes, RunsOn::kForeground, "search for devices in range, then a radio's usable devices, as kestro bluetooth devices --scan"},
-  Route{"POST",   "/api/link",                       PostLink,            true,  kMaxBodyBytes, RunsOn::kForeground, "open the link to a sign"},
-  Route{"GET",    "/api/link",                       GetLink,             false, kNoBody,       RunsOn::kWorker,     "the link and what runs on it"},
-  Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       RunsOn::kForeground, "close the link"},
-  Route{"GET",    "/api/config",                     GetConfig,           false, kNoBody,       RunsOn::kForeground, "the three configuration blocks, as kestro read --json"},
-  Route{"GET",    "/api/config/file",                GetConfigFile,       false, kNoBody,       RunsOn::kForeground, "the sign's settings as a settings file, as kestro config save writes it"},
-  Route{"POST",   "/api/config/apply",               PostConfigApply,     true,  kMaxBodyBytes, RunsOn::kForeground, "apply a settings file, as kestro config apply --json"},
-  Route{"POST",   "/api/settings",                   PostSettings,        true,  kMaxBodyBytes, RunsOn::kForeground, "send some settings as their pages' Setting buttons do, and read them back"},
-  Route{"GET",    "/api/settings/schema",            GetSettingsSchema,   false, kNoBody,       RunsOn::kWorker,     "every setting with its list, limits and names"},
-  Route{"GET",    "/api/clock",                      GetClock,            false, kNoBody,       RunsOn::kForeground, "the sign's clock, as kestro clock read --json"},
-  Route{"POST",   "/api/clock",                      PostClock,           true,  kMaxBodyBytes, RunsOn::kForeground, "set the sign's clock, as kestro clock set"},
-  Route{"POST",   "/api/test/display",               PostTestDisplay,     true,  kNoBody,       RunsOn::kForeground, "the display panel's test, as kestro test display"},
-  Route{"POST",   "/api/test/photo",                 PostTestPhoto,       true,  kNoBody,       RunsOn::kForeground, "the photo sensor's reading, as kestro test photo --json"},
-  Route{"POST",   "/api/download",                   PostDownload,        true,  kMaxBodyBytes, RunsOn::kForeground, "start a download into a folder of the data folder"},
-  Route{"GET",    "/api/operations/{id}",            GetOperation,        false, kNoBody,       RunsOn::kWorker,     "an operation's state, progress and result"},
-  Route{"GET",    "/api/operations/{id}/events",     GetOperationEvents,  false, kNoBody,       RunsOn::kWorker,     "an operation's progress as Server-Sent Events"},
-  Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       RunsOn::kWorker,     "cancel an operation, as a download's Cancel"},
-  Route{"GET",    "/api/report",                     GetReport,           false, kNoBody,       RunsOn::kForeground, "a folder's traffic report, as kestro report --json or its HTML page"},
-  Route{"GET",    "/api/verify",                     GetVerify,           false, kNoBody,       RunsOn::kForeground, "a folder against its download records, as kestro verify --json"},
-  Route{"GET",    "/api/fleet",                      GetFleet,            false, kNoBody,       RunsOn::kWorker,     "the inventory's signs as rows, the settings file chosen and the runs"},
-  Route{"GET",    "/api/fleet/events",               GetFleetEvents,      false, kNoBody,       RunsOn::kWorker,     "the fleet's rows and runs as Server-Sent Events"},
-  Route{"POST",   "/api/fleet/settings",             PostFleetSettings,   true,  kMaxBodyBytes, RunsOn::kForeground, "choose the settings file the fleet's diff and apply runs use"},
-  Route{"POST",   "/api/fleet/runs",                 PostFleetRun,        true,  kMaxBodyBytes, RunsOn::kForeground, "start a run over every sign or some, as kestro fleet"},
-  Route{"GET",    "/api/fleet/runs",                 GetFleetRuns,        false, kNoBody,       RunsOn::kWorker,     "the runs kept, newest first"},
-  Route{"GET",    "/api/fleet/runs/{id}",            GetFleetRun,         false, kNoBody,       RunsOn::kWorker,     "a run and each sign's result so far"},
-  Route{"POST",   "/api/fleet/runs/{id}/cancel",     PostFleetRunCancel,  true,  kNoBody,       RunsOn::kWorker,     "cancel a run, as Ctrl-C cancels kestro fleet"},
-  Route{"GET",    "/api/fleet/runs/{id}/lines",      GetFleetRunLines,    false, kNoBody,       RunsOn::kWorker,     "a run's JSON Lines, as kestro fleet --json prints them"},
-  Route{"GET",    "/api/fleet/report",               GetFleetReport,      false, kNoBody,       RunsOn::kForeground, "each sign's traffic figures side by side, as JSON or an HTML page"},
+  Route{"GET",    "/api/ports",                      GetPorts,            false, kNoBody,       "the serial devices, as kestro ports --json"},
+  Route{"GET",    "/api/bluetooth/radios",           GetBluetoothRadios,  false, kNoBody,       "this computer's Bluetooth radios, as kestro bluetooth radios --json"},
+  Route{"POST",   "/api/bluetooth/search",           PostBluetoothSearch, true,  kMaxBodyBytes, "search for devices in range, then a radio's usable devices, as kestro bluetooth devices --scan"},
+  Route{"POST",   "/api/link",                       PostLink,            true,  kMaxBodyBytes, "open the link to a sign"},
+  Route{"GET",    "/api/link",                       GetLink,             false, kNoBody,       "the link and what runs on it"},
+  Route{"DELETE", "/api/link",                       DeleteLink,          true,  kNoBody,       "close the link"},
+  Route{"GET",    "/api/config",                     GetConfig,           false, kNoBody,       "the three configuration blocks, as kestro read --json"},
+  Route{"GET",    "/api/config/file",                GetConfigFile,       false, kNoBody,       "the sign's settings as a settings file, as kestro config save writes it"},
+  Route{"POST",   "/api/config/apply",               PostConfigApply,     true,  kMaxBodyBytes, "apply a settings file, as kestro config apply --json"},
+  Route{"POST",   "/api/settings",                   PostSettings,        true,  kMaxBodyBytes, "send some settings as their pages' Setting buttons do, and read them back"},
+  Route{"GET",    "/api/settings/schema",            GetSettingsSchema,   false, kNoBody,       "every setting with its list, limits and names"},
+  Route{"GET",    "/api/clock",                      GetClock,            false, kNoBody,       "the sign's clock, as kestro clock read --json"},
+  Route{"POST",   "/api/clock",                      PostClock,           true,  kMaxBodyBytes, "set the sign's clock, as kestro clock set"},
+  Route{"POST",   "/api/test/display",               PostTestDisplay,     true,  kNoBody,       "the display panel's test, as kestro test display"},
+  Route{"POST",   "/api/test/photo",                 PostTestPhoto,       true,  kNoBody,       "the photo sensor's reading, as kestro test photo --json"},
+  Route{"POST",   "/api/download",                   PostDownload,        true,  kMaxBodyBytes, "start a download into a folder of the data folder"},
+  Route{"GET",    "/api/operations/{id}",            GetOperation,        false, kNoBody,       "an operation's state, progress and result"},
+  Route{"GET",    "/api/operations/{id}/events",     GetOperationEvents,  false, kNoBody,       "an operation's progress as Server-Sent Events"},
+  Route{"POST",   "/api/operations/{id}/cancel",     PostOperationCancel, true,  kNoBody,       "cancel an operation, as a download's Cancel"},
+  Route{"GET",    "/api/report",                     GetReport,           false, kNoBody,       "a folder's traffic report, as kestro report --json or its HTML page"},
+  Route{"GET",    "/api/verify",                     GetVerify,           false, kNoBody,       "a folder against its download records, as kestro verify --json"},
+  Route{"GET",    "/api/fleet",                      GetFleet,            false, kNoBody,       "the inventory's signs as rows, the settings file chosen and the runs"},
+  Route{"GET",    "/api/fleet/events",               GetFleetEvents,      false, kNoBody,       "the fleet's rows and runs as Server-Sent Events"},
+  Route{"POST",   "/api/fleet/settings",             PostFleetSettings,   true,  kMaxBodyBytes, "choose the settings file the fleet's diff and apply runs use"},
+  Route{"POST",   "/api/fleet/runs",                 PostFleetRun,        true,  kMaxBodyBytes, "start a run over every sign or some, as kestro fleet"},
+  Route{"GET",    "/api/fleet/runs",                 GetFleetRuns,        false, kNoBody,       "the runs kept, newest first"},
+  Route{"GET",    "/api/fleet/runs/{id}",            GetFleetRun,         false, kNoBody,       "a run and each sign's result so far"},
+  Route{"POST",   "/api/fleet/runs/{id}/cancel",     PostFleetRunCancel,  true,  kNoBody,       "cancel a run, as Ctrl-C cancels kestro fleet"},
+  Route{"GET",    "/api/fleet/runs/{id}/lines",      GetFleetRunLines,    false, kNoBody,       "a run's JSON Lines, as kestro fleet --json prints them"},
+  Route{"GET",    "/api/fleet/report",               GetFleetReport,      false, kNoBody,       "each sign's traffic figures side by side, as JSON or an HTML page"},
 };
 // clang-format on
 
@@ -94,10 +94,7 @@ ApiResponse Dispatch(ServeState& state, ApiRequest request) {
   if (request.body.size() > route->bodyLimit) {
     return ErrorAnswer(413, "the body is over " + std::to_string(route->bodyLimit) + " bytes");
   }
-  if (route->runsOn == RunsOn::kWorker) return route->handler(state, request);
-  ApiResponse answer;
-  state.foreground.Run([&] { answer = route->handler(state, request); });
-  return answer;
+  return route->handler(state, request);
 }
 
 }  // namespace kestro::serve

@@ -17,18 +17,12 @@ inline constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
 
 using RouteHandler = ApiResponse (*)(ServeState& state, const ApiRequest& request);
 
-// Where a route runs: on the HTTP worker that took the request when it only reads the server's
-// own state (an operation's progress, the link's state), else at the process's own priority
-// (Foreground.h), above the workers.
-enum class RunsOn { kWorker, kForeground };
-
 struct Route {
   const char* method;  // "GET", "POST", "DELETE"
   const char* path;    // "/api/operations/{id}/events"
   RouteHandler handler;
   bool changesState;
   std::size_t bodyLimit;
-  RunsOn runsOn;
   const char* doc;
 };
 
@@ -38,8 +32,8 @@ std::span<const Route> ApiRoutes();
 const Route* FindRoute(std::string_view method, std::string_view path,
                        std::vector<std::string>& params);
 
-// Runs the matching route where it runs: 404 for a path no route has, 405 for a path with another
-// method, 413 for a body over the route's limit.
+// Runs the matching route: 404 for a path no route has, 405 for a path with another method,
+// 413 for a body over the route's limit.
 ApiResponse Dispatch(ServeState& state, ApiRequest request);
 
 }  // namespace kestro::serve

@@ -66,11 +66,6 @@ std::optional<LinkTurn> SignLink::TakeTurn(const std::string& what, LinkRefusal&
   return LinkTurn(*this);
 }
 
-bool SignLink::Busy() const {
-  const std::lock_guard lock(mutex_);
-  return !busy_.empty();
-}
-
 void SignLink::Rename(const std::string& what) {
   const std::lock_guard lock(mutex_);
   if (!busy_.empty()) busy_ = what;

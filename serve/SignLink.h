@@ -90,9 +90,6 @@ class SignLink {
   //  "fixedSchedule": false, "busy": "download 3"} ("busy": null when idle).
   nlohmann::ordered_json State() const;
 
-  // Something holds the link (a claim or a turn).
-  bool Busy() const;
-
   // What the open link holds that a fleet run's sign could share (SharedResourceOf: a serial
   // device, the Bluetooth radio); "" without a link or on TCP, where each connection is its own.
   std::string SharedResource() const;

@@ -1,52 +1,19 @@
-// The server's threads under load: what talks to a sign runs at the process's priority even when
-// the worker that took the request answers below it, and the listening socket takes a burst of
-// connections at once.
+// The listening socket takes a burst of connections at once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <stdexcept>
-#include <thread>
 #include <vector>
 
-#include "serve/Foreground.h"
 #include "serve/HttpServer.h"
 #include "serve/ServeState.h"
-#include "serve/ThreadPriority.h"
 
 namespace kestro::serve {
 namespace {
-
-TEST(ForegroundTest, AJobFromALoweredThreadRunsAtTheProcessPriorityAndSoDoesWhatItStarts) {
-  Foreground foreground(2);
-  int jobPolicy = -1, startedPolicy = -1, callerPolicy = -1;
-  std::thread lowered([&] {
-    LowerThisThread();
-    callerPolicy = sched_getscheduler(0);
-    foreground.Run([&] {
-      jobPolicy = sched_getscheduler(0);
-      std::thread started([&] { startedPolicy = sched_getscheduler(0); });
-      started.join();
-    });
-  });
-  lowered.join();
-  EXPECT_EQ(callerPolicy, SCHED_IDLE);
-  EXPECT_EQ(jobPolicy, SCHED_OTHER);
-  EXPECT_EQ(startedPolicy, SCHED_OTHER);
-}
-
-TEST(ForegroundTest, WhatAJobThrowsReachesItsCallerAndThePoolGoesOn) {
-  Foreground foreground(1);
-  EXPECT_THROW(foreground.Run([] { throw std::runtime_error("no"); }), std::runtime_error);
-  bool ran = false;
-  foreground.Run([&] { ran = true; });
-  EXPECT_TRUE(ran);
-}
 
 // Nothing accepts (the server is bound, not running): every connection waits in the listening
 // socket's queue. A queue of 5 would take six and leave the rest retrying for good.
