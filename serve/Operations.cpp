@@ -46,12 +46,13 @@ void Operation::Emit(const std::string& type, nlohmann::ordered_json data) {
 }
 
 void Operation::SetProgress(nlohmann::ordered_json progress) {
-  // Made before the lock: a poll copies only the pointer under it.
+  // Made before the lock, which the event streams wait on.
   auto latest = std::make_shared<const nlohmann::ordered_json>(progress);
   {
     const std::lock_guard lock(mutex_);
-    progress_ = std::move(latest);
-    PublishLocked();
+    View next = *view_.load();
+    next.progress = std::move(latest);
+    PublishLocked(std::move(next));
   }
   Emit("progress", std::move(progress));
 }
@@ -60,7 +61,7 @@ void Operation::MarkRunning() {
   {
     const std::lock_guard lock(mutex_);
     if (state_ == OperationState::kQueued) state_ = OperationState::kRunning;
-    PublishLocked();
+    PublishLocked(*view_.load());
   }
   changed_.notify_all();
 }
@@ -70,14 +71,15 @@ void Operation::Finish(OperationState state, nlohmann::ordered_json result) {
   auto kept = std::make_shared<const nlohmann::ordered_json>(std::move(result));
   {
     const std::lock_guard lock(mutex_);
-    result_ = std::move(kept);
-    PublishLocked();
+    View next = *view_.load();
+    next.result = std::move(kept);
+    PublishLocked(std::move(next));
   }
   Emit("end", std::move(end));
   {
     const std::lock_guard lock(mutex_);
     state_ = state;
-    PublishLocked();
+    PublishLocked(*view_.load());
     // Once it ended, a stretch's progress tells a late reader nothing the last one does not: an
     // ended operation keeps that one, its files, messages and end (a 1 MiB download had 2048).
     std::uint64_t lastProgress = 0;
@@ -104,8 +106,9 @@ OperationState Operation::State() const {
   return state_;
 }
 
-void Operation::PublishLocked() {
-  view_.store(std::make_shared<const View>(View{state_, progress_, result_}));
+void Operation::PublishLocked(View next) {
+  next.state = state_;
+  view_.store(std::make_shared<const View>(std::move(next)));
 }
 
 void Operation::AwaitPollTurn() const {

@@ -80,16 +80,16 @@ class Operation : public EventFeed {
   mutable std::condition_variable changed_;   // an event, or the end
   mutable std::condition_variable finished_;  // the end only
   OperationState state_ = OperationState::kQueued;
-  std::shared_ptr<const nlohmann::ordered_json> progress_;  // none before the first
-  std::shared_ptr<const nlohmann::ordered_json> result_;    // none before the end
-  // What a poll reads, published whole at each change: a poll takes no lock the procedure
-  // takes, so a poll held up by the scheduler with that lock in hand never holds it up.
+  // The state, latest progress and result as a poll reads them, published whole at each change:
+  // a poll takes no lock the procedure takes, so a poll held up by the scheduler with that lock
+  // in hand never holds it up.
   struct View {
     OperationState state = OperationState::kQueued;
-    std::shared_ptr<const nlohmann::ordered_json> progress;
-    std::shared_ptr<const nlohmann::ordered_json> result;
+    std::shared_ptr<const nlohmann::ordered_json> progress;  // none before the first
+    std::shared_ptr<const nlohmann::ordered_json> result;    // none before the end
   };
-  void PublishLocked();
+  // Under mutex_: next, with state_, becomes the view.
+  void PublishLocked(View next);
   std::atomic<std::shared_ptr<const View>> view_{std::make_shared<const View>()};
   // When the last polls were answered (steady clock), for AwaitPollTurn.
   mutable std::atomic<std::chrono::steady_clock::rep> lastPoll_{0};
