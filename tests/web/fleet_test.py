@@ -12,7 +12,6 @@ import concurrent.futures
 import json
 import os
 import pathlib
-import shutil
 import socket
 import subprocess
 import sys
@@ -21,7 +20,7 @@ import tempfile
 from selenium.webdriver.common.by import By
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from page_test import Page, close_browser, open_browser, start, stop  # noqa: E402  (the page test's helpers)
+from page_test import Page, open_browser, run_flows, start, tear_down  # noqa: E402  (the page test's helpers)
 
 GOOD = 9
 
@@ -85,19 +84,11 @@ def main():
 
         driver = open_browser(work)
         page = Page(driver, pathlib.Path(axe).read_text(), shots)
-        try:
-            flows(page, driver, address, kestro, signs, held, work)
-        except Exception:
-            if shots:
-                driver.save_screenshot(str(shots / 'fleet-failure.png'))
-            raise
+        run_flows(driver, shots, 'fleet-failure.png',
+                  lambda: flows(page, driver, address, kestro, signs, held, work))
         print('fleet page test: every check passed')
     finally:
-        if driver is not None:
-            close_browser(driver)
-        for process in reversed(processes):
-            stop(process)
-        shutil.rmtree(work, ignore_errors=True)
+        tear_down(driver, processes, work)
 
 
 def row(driver, name):

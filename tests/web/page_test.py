@@ -134,6 +134,25 @@ def close_browser(driver):
     driver.quit()
 
 
+def run_flows(driver, shots, failure_shot, flows):
+    """Runs flows(); a failure leaves a screenshot of the page as it stood."""
+    try:
+        flows()
+    except Exception:
+        if shots:
+            driver.save_screenshot(str(shots / failure_shot))
+        raise
+
+
+def tear_down(driver, processes, work):
+    """Closes the browser, stops the programs (the last started first), removes the work folder."""
+    if driver is not None:
+        close_browser(driver)
+    for process in reversed(processes):
+        stop(process)
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def choose(select_element, text):
     Select(select_element).select_by_visible_text(text)
 
@@ -178,22 +197,15 @@ def main():
         driver = open_browser(work)
         page = Page(driver, pathlib.Path(axe).read_text(), shots, views_checked=not wine)
 
-        try:
-            if wine:
-                windows_flows(page, driver, address, sim_host, sim_port, work)
-            else:
-                flows(page, driver, address, sim_host, sim_port, sign, work)
-        except Exception:
-            if shots:
-                driver.save_screenshot(str(shots / 'failure.png'))
-            raise
+        if wine:
+            run_flows(driver, shots, 'failure.png',
+                      lambda: windows_flows(page, driver, address, sim_host, sim_port, work))
+        else:
+            run_flows(driver, shots, 'failure.png',
+                      lambda: flows(page, driver, address, sim_host, sim_port, sign, work))
         print('page test: every flow passed')
     finally:
-        if driver is not None:
-            close_browser(driver)
-        for process in reversed(processes):
-            stop(process)
-        shutil.rmtree(work, ignore_errors=True)
+        tear_down(driver, processes, work)
 
 
 def flows(page, driver, address, sim_host, sim_port, sign, work):
