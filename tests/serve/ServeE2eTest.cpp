@@ -501,6 +501,13 @@ TYPED_TEST(ServeEndToEndTest, FoldersStayInsideTheDataFolder) {
     const std::string body =
         Post(*this->client_, "/api/download", Json{{"folder", name}}.dump(), status);
     EXPECT_EQ(status, 400) << name << ": " << body;
+    // The routes that read a folder hold it to the same rule (the fleet's report in the fleet's
+    // test: this server has no inventory).
+    for (const char* route : {"/api/verify", "/api/report"}) {
+      const auto read = this->client_->Get(route, httplib::Params{{"folder", name}}, {});
+      ASSERT_TRUE(read) << route;
+      EXPECT_EQ(read->status, 400) << route << " " << name << ": " << read->body;
+    }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), before);
   EXPECT_FALSE(std::filesystem::exists("/tmp/escape"));

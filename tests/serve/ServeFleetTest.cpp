@@ -388,6 +388,11 @@ TEST_F(ServeFleetTest, RunsAreRefusedWhatTheyCannotDo) {
     EXPECT_TRUE(Holds(JsonOf(answer)["error"]["text"], c.says)) << answer->body;
   }
   EXPECT_FALSE(fs::exists(fs::path(shared_->serve->DataDir()).parent_path() / "out"));
+  for (const char* folder : {"..", "../out", "/tmp", "a\\b", "CON", ""}) {
+    const auto report = client_->Get("/api/fleet/report", httplib::Params{{"folder", folder}}, {});
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->status, 400) << folder << ": " << report->body;
+  }
   EXPECT_EQ(client_->Get("/api/fleet/runs/999")->status, 404);
   EXPECT_EQ(shared_->serve->Client(false)->Get("/api/fleet")->status, 401);
 }
