@@ -5,12 +5,13 @@
 //     most 1 ms);
 //   - a 1 MiB download through the server (POST /api/download until its event stream ends)
 //     against kestro download's procedure in this process, as throughput (target at least 0.95);
-//   - the same download while 100 clients poll GET /api/operations/ID as fast as they can
+//   - the same download while 100 clients, connected beforehand as open pages are, poll GET
+//     /api/operations/ID as fast as they can
 //     (target: the download's time within 5 % of the quiet server's);
 //   - the server's peak resident memory over all of it (from wait4).
 // Every HTTP client keeps its connection, as a browser does.
 //
-//   build/bench/serve_bench [EXCHANGES] [DOWNLOADS]     (default 300 and 5)
+//   build/bench/serve_bench [EXCHANGES] [DOWNLOADS] [MIB]     (default 300, 5 and 1)
 //
 // KESTRO and KESTRO_SIM in the environment name other executables (a Release build, say).
 
@@ -24,10 +25,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -48,7 +51,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
-constexpr std::size_t kFileBytes = 1024 * 1024;
+// The file's size: 1 MiB unless the third argument names other MiB.
+std::size_t fileBytes = 1024 * 1024;
 constexpr int kPollers = 100;
 constexpr auto kStartLimit = std::chrono::seconds(20);
 const char* const kFileName = "DAT00001.CSV";
@@ -164,50 +168,96 @@ bool Post(httplib::Client& client, const std::string& path, const std::string& b
   return true;
 }
 
+// Clients polling an operation, as open pages do: connected, and each answered once, before the
+// download starts, so that a round measures the polls and not a hundred handshakes.
+class Pollers {
+ public:
+  Pollers(const Server& server, int count) {
+    for (int i = 0; i < count; ++i) {
+      threads_.emplace_back([this, &server] {
+        // The clients stand for browsers on other machines: their own work here must not be
+        // what slows the download, only the server's answering them. At the idle policy they
+        // give the processor up to any other thread that wakes.
+        const sched_param none{};
+        sched_setscheduler(0, SCHED_IDLE, &none);
+        const auto poller = server.Client();
+        if (poller->Get("/api/link")) {
+          ++ready_;
+        } else {
+          ++failed_;
+        }
+        std::string path;
+        {
+          std::unique_lock lock(mutex_);
+          started_.wait(lock, [&] { return !id_.empty() || stopped_; });
+          path = "/api/operations/" + id_;
+        }
+        while (!stopped_) {
+          if (poller->Get(path)) ++count_;
+        }
+      });
+    }
+    const auto deadline = Clock::now() + kStartLimit;
+    while (ready_ + failed_ < count && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~Pollers() {
+    Stop();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  bool Ready() const { return ready_ == static_cast<int>(threads_.size()); }
+
+  void Start(const std::string& id) {
+    {
+      const std::lock_guard lock(mutex_);
+      id_ = id;
+    }
+    started_.notify_all();
+  }
+  // The polls answered so far.
+  long Stop() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopped_ = true;
+    }
+    started_.notify_all();
+    return count_;
+  }
+
+ private:
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable started_;
+  std::string id_;
+  std::atomic<bool> stopped_ = false;
+  std::atomic<int> ready_ = 0, failed_ = 0;
+  std::atomic<long> count_ = 0;
+};
+
 // A download through the server into folder: its time from the POST to its event stream's end,
-// with pollers (when asked) polling its state meanwhile. Negative when it did not succeed.
+// with pollers (when given) polling its state meanwhile. Negative when it did not succeed.
 double ServerDownload(const Server& server, const test::TempFolder& sign, const std::string& folder,
-                      int pollers, long& polls) {
-  sign.Write(kFileName, Content(kFileBytes));
+                      Pollers* pollers, long& polls) {
+  sign.Write(kFileName, Content(fileBytes));
   const auto client = server.Client();
   const auto start = Clock::now();
   std::string started;
   if (!Post(*client, "/api/download", Json{{"folder", folder}}.dump(), 202, &started)) return -1;
   const std::string id = Json::parse(started)["operation"];
-  // The stream first, so that it has its worker before the pollers come.
-  std::atomic<bool> ended = false;
   std::string end;
   Clock::time_point finished;
-  std::thread events([&] {
-    std::string buffer;
-    server.Client()->Get("/api/operations/" + id + "/events", [&](const char* data, size_t size) {
-      buffer.append(data, size);
-      const auto at = buffer.find("event: end\ndata: ");
-      if (at == std::string::npos || buffer.find('\n', at + 17) == std::string::npos) return true;
-      finished = Clock::now();
-      end = buffer.substr(at + 17, buffer.find('\n', at + 17) - at - 17);
-      return false;
-    });
-    ended = true;
+  if (pollers != nullptr) pollers->Start(id);
+  server.Client()->Get("/api/operations/" + id + "/events", [&](const char* data, size_t size) {
+    end.append(data, size);
+    const auto at = end.find("event: end\ndata: ");
+    if (at == std::string::npos || end.find('\n', at + 17) == std::string::npos) return true;
+    finished = Clock::now();
+    end = end.substr(at + 17, end.find('\n', at + 17) - at - 17);
+    return false;
   });
-  std::atomic<long> count = 0;
-  std::vector<std::thread> threads;
-  for (int i = 0; i < pollers; ++i) {
-    threads.emplace_back([&] {
-      // The clients stand for browsers on other machines: their own work here must not be
-      // what slows the download, only the server's answering them. At the idle policy they
-      // give the processor up to any other thread that wakes.
-      const sched_param none{};
-      sched_setscheduler(0, SCHED_IDLE, &none);
-      const auto poller = server.Client();
-      while (!ended) {
-        if (poller->Get("/api/operations/" + id)) ++count;
-      }
-    });
-  }
-  events.join();
-  for (std::thread& thread : threads) thread.join();
-  polls = count;
+  polls = pollers != nullptr ? pollers->Stop() : 0;
   const Json result = Json::parse(end, nullptr, false);
   if (result.is_discarded() || result["state"] != "succeeded") {
     std::fprintf(stderr, "bench: the download through the server: %s\n", end.c_str());
@@ -218,7 +268,7 @@ double ServerDownload(const Server& server, const test::TempFolder& sign, const 
 
 // kestro download's procedure in this process, on a link of its own.
 double LocalDownload(BenchLink& link, const test::TempFolder& sign, const fs::path& folder) {
-  sign.Write(kFileName, Content(kFileBytes));
+  sign.Write(kFileName, Content(fileBytes));
   fs::create_directories(folder);
   LinkSender sender(*link.link);
   DownloadObserver quiet;
@@ -296,10 +346,15 @@ int Run(int exchanges, int downloads) {
       localDownloads.push_back(ms);
     }
     if (!Post(*client, "/api/link", link, 200)) return 1;
-    double ms = ServerDownload(server, sign, "quiet-" + std::to_string(i), 0, polls);
+    double ms = ServerDownload(server, sign, "quiet-" + std::to_string(i), nullptr, polls);
     if (ms < 0) return 1;
     quiet.push_back(ms);
-    ms = ServerDownload(server, sign, "polled-" + std::to_string(i), kPollers, polls);
+    Pollers pollers(server, kPollers);
+    if (!pollers.Ready()) {
+      std::fprintf(stderr, "bench: not every polling client reached the server\n");
+      return 1;
+    }
+    ms = ServerDownload(server, sign, "polled-" + std::to_string(i), &pollers, polls);
     if (ms < 0) return 1;
     loaded.push_back(ms);
     pollsAll += polls;
@@ -309,11 +364,11 @@ int Run(int exchanges, int downloads) {
   const double localMs = Median(localDownloads);
   const double quietMs = Median(quiet);
   const double loadedMs = Median(loaded);
-  const double mib = static_cast<double>(kFileBytes) / (1024.0 * 1024.0);
+  const double mib = static_cast<double>(fileBytes) / (1024.0 * 1024.0);
   std::printf(
-      "1 MiB download, median of %d: kestro download's procedure %.0f ms (%.0f KiB/s); "
+      "%.0f MiB download, median of %d: kestro download's procedure %.0f ms (%.0f KiB/s); "
       "through the server %.0f ms (%.0f KiB/s)\n",
-      downloads, localMs, mib * 1024 * 1000 / localMs, quietMs, mib * 1024 * 1000 / quietMs);
+      mib, downloads, localMs, mib * 1024 * 1000 / localMs, quietMs, mib * 1024 * 1000 / quietMs);
   std::printf("  throughput ratio %.3f (target >= 0.95: %s)\n", localMs / quietMs,
               localMs / quietMs >= 0.95 ? "met" : "missed");
   // On a loaded machine a run is slowed by whatever else runs then; the quickest of each is the
@@ -342,5 +397,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const int exchanges = argc > 1 ? std::atoi(argv[1]) : 300;
   const int downloads = argc > 2 ? std::atoi(argv[2]) : 5;
+  if (argc > 3 && std::atoi(argv[3]) > 0) {
+    kestro::bench::fileBytes = static_cast<std::size_t>(std::atoi(argv[3])) * 1024 * 1024;
+  }
   return kestro::bench::Run(exchanges, downloads);
 }

@@ -14,9 +14,8 @@ namespace {
 
 // How long an idle event stream waits before a comment line keeps it open.
 constexpr auto kHeartbeat = std::chrono::seconds(15);
-// An event stream writes at most this often (the end goes at once): a download reports every
-// stretch, and a write, a wake-up of the reader and its parse per stretch cost the link time
-// on a busy machine.
+// An event stream writes at most this often (the end goes at once): a write, a wake-up of the
+// reader and its parse per report would cost the link time on a busy machine.
 constexpr auto kStreamPace = std::chrono::milliseconds(50);
 
 void WriteAnswer(const ApiResponse& answer, httplib::Response& res) {
@@ -108,6 +107,7 @@ void HttpServer::Install() {
     SetListenSocketOptions(listenSocket_);
   });
   server.set_tcp_nodelay(true);
+  server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_default_headers({{"Content-Security-Policy", "default-src 'self'"},
                               {"X-Frame-Options", "DENY"},

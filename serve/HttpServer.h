@@ -25,6 +25,10 @@ inline constexpr int kMaxEventStreams = 8;
 // The workers that answer requests. Many: polls of an operation wait for their turn
 // (Operation::AwaitPollTurn), each on a worker of its own.
 inline constexpr std::size_t kServerWorkers = 128;
+// Requests one connection may carry before the server closes it. The library's own 5 made a
+// client polling an operation connect anew every fifth poll, a handshake and a worker's hand-over
+// each time.
+inline constexpr std::size_t kKeepAliveRequests = 1000;
 
 class HttpServer {
  public:

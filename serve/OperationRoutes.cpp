@@ -1,5 +1,6 @@
 // The download as an operation: started at once (202), run on its own thread with the link it
 // claimed, watched through GET, its events or cancelled.
+#include <chrono>
 #include <memory>
 
 #include "serve/DataFolder.h"
@@ -13,6 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The most often a download's progress is reported (the event stream's pace is 50 ms).
+constexpr auto kProgressPace = std::chrono::milliseconds(20);
+
 // The download's reports as the operation's progress and events.
 class OperationObserver : public DownloadObserver {
  public:
@@ -24,6 +28,9 @@ class OperationObserver : public DownloadObserver {
   }
   void OnStretchWritten(const DownloadFile& file, std::uint32_t written, int percent) override {
     ++stretch_;
+    // A report per stretch would cost the download more than anyone sees of it: the stream
+    // goes out in batches and polls in turns. One a pace, and the file's last.
+    if (percent < 100 && std::chrono::steady_clock::now() < nextReport_) return;
     Progress(file, written, percent);
   }
   void OnFileDone(const DownloadFile& file, const FileOutcome& outcome) override {
@@ -38,6 +45,7 @@ class OperationObserver : public DownloadObserver {
 
  private:
   void Progress(const DownloadFile& file, std::uint32_t written, int percent) {
+    nextReport_ = std::chrono::steady_clock::now() + kProgressPace;
     operation_.SetProgress({{"file", file.index + 1},
                             {"files", file.count},
                             {"name", file.localName},
@@ -49,6 +57,7 @@ class OperationObserver : public DownloadObserver {
 
   Operation& operation_;
   int stretch_ = 0;
+  std::chrono::steady_clock::time_point nextReport_;
 };
 
 OperationState EndOf(const DownloadRun& run) {

@@ -29,18 +29,25 @@ bool Ended(OperationState state) {
 void Operation::Emit(const std::string& type, nlohmann::ordered_json data) {
   {
     const std::lock_guard lock(mutex_);
-    if (events_.size() >= kKeptEvents) {
-      // Progress is superseded by the next; what else happened stays.
-      bool dropped = false;
-      for (auto it = events_.begin(); it != events_.end() && !dropped; ++it) {
-        if (it->type == "progress") {
-          events_.erase(it);
-          dropped = true;
+    OperationEvent event{nextEvent_++, type, std::move(data)};
+    if (type == "progress" && !events_.empty() && events_.back().type == "progress") {
+      // A stretch's progress right after another's takes its place: no stream is handed both,
+      // and a download keeps one instead of thousands.
+      events_.back() = std::move(event);
+    } else {
+      if (events_.size() >= kKeptEvents) {
+        // Progress is superseded by the next; what else happened stays.
+        bool dropped = false;
+        for (auto it = events_.begin(); it != events_.end() && !dropped; ++it) {
+          if (it->type == "progress") {
+            events_.erase(it);
+            dropped = true;
+          }
         }
+        if (!dropped) events_.pop_front();
       }
-      if (!dropped) events_.pop_front();
+      events_.push_back(std::move(event));
     }
-    events_.push_back({nextEvent_++, type, std::move(data)});
   }
   changed_.notify_all();
 }
@@ -164,9 +171,20 @@ std::vector<OperationEvent> Operation::EventsPaced(
       changed_.wait_until(lock, deadline);
     }
   }
+  // Copied under the lock the download's progress waits on: of the progress since lastId only
+  // the latest, which says all the earlier ones did.
+  std::uint64_t lastProgress = 0;
+  for (auto it = events_.rbegin(); it != events_.rend() && it->id > lastId; ++it) {
+    if (it->type == "progress") {
+      lastProgress = it->id;
+      break;
+    }
+  }
   std::vector<OperationEvent> out;
   for (const OperationEvent& event : events_) {
-    if (event.id > lastId) out.push_back(event);
+    if (event.id > lastId && (event.type != "progress" || event.id == lastProgress)) {
+      out.push_back(event);
+    }
   }
   ended = Ended(state_);
   return out;

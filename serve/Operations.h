@@ -58,10 +58,11 @@ class Operation : public EventFeed {
   // answers a tick instead of all its processor (the event stream is the way to hear of each
   // change at once). Returns within kPollInterval.
   void AwaitPollTurn() const;
-  static constexpr std::chrono::milliseconds kPollInterval{100};
+  static constexpr std::chrono::milliseconds kPollInterval{250};
 
-  // The events after lastId, waiting up to wait for one when there is none yet; ended is set
-  // once the operation has ended and every event was handed out.
+  // The events after lastId, waiting up to wait for one when there is none yet; of the progress
+  // among them only the latest. ended is set once the operation has ended and every event was
+  // handed out.
   std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
                                           bool& ended) const override;
   // The same, paced: events that come before notBefore wait for it, but the end comes at once.

@@ -58,6 +58,36 @@ TEST(OperationsTest, AnEndedOperationKeepsItsLastProgressFilesAndEnd) {
   EXPECT_EQ(operation->Json()["progress"]["stretch"], 101);
 }
 
+// A stream that falls behind a running download is handed what it missed and the latest
+// progress, not every stretch's (copied under the lock the download waits on).
+TEST(OperationsTest, AStreamBehindIsHandedOnlyTheLatestProgress) {
+  Operations operations;
+  std::promise<void> reported;
+  std::promise<void> release;
+  const auto operation = operations.Start("download", [&](Operation& running) {
+    for (int stretch = 1; stretch <= 50; ++stretch) running.SetProgress({{"stretch", stretch}});
+    running.Emit("file", {{"name", "DAT00001.CSV"}});
+    for (int stretch = 51; stretch <= 100; ++stretch) running.SetProgress({{"stretch", stretch}});
+    reported.set_value();
+    release.get_future().wait();
+    running.Finish(OperationState::kSucceeded, nullptr);
+  });
+  reported.get_future().wait();
+  bool ended = true;
+  const auto events = operation->EventsAfter(0, std::chrono::milliseconds(0), ended);
+  release.set_value();
+  EXPECT_FALSE(ended);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, "file");
+  EXPECT_EQ(events[1].type, "progress");
+  EXPECT_EQ(events[1].data["stretch"], 100);
+  // From an id past the file event, only the latest progress.
+  const auto later = operation->EventsAfter(events[0].id, std::chrono::milliseconds(0), ended);
+  EventsAtEnd(*operation);
+  ASSERT_FALSE(later.empty());
+  EXPECT_EQ(later[0].type, "progress");
+}
+
 // An event stream takes a batch of events at a time, but the end never waits for the batch.
 TEST(OperationsTest, TheEndIsHandedOutAtOnceWhateverThePace) {
   Operations operations;

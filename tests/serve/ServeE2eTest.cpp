@@ -369,6 +369,9 @@ TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperatio
   const Json operation = JsonOf(this->client_->Get(("/api/operations/" + id).c_str()));
   EXPECT_EQ(operation["state"], "succeeded");
   EXPECT_EQ(operation["result"]["filesCopied"], 3);
+  // However seldom progress is reported, each file's last stretch is.
+  EXPECT_EQ(operation["progress"]["file"], 3);
+  EXPECT_EQ(operation["progress"]["bytes"], operation["progress"]["size"]) << operation.dump();
   const std::filesystem::path folder = std::filesystem::path(this->serve_->DataDir()) / "north-01";
   for (const auto& [name, content] : files) {
     EXPECT_EQ(ReadLocalFile(folder / name), content) << name;
@@ -526,6 +529,56 @@ TEST(ServeCommandTest, CtrlCEndsItWithExitZero) {
   EXPECT_EQ(serve.FirstLine().rfind("http://127.0.0.1:", 0), 0u) << serve.FirstLine();
   EXPECT_GE(serve.Token().size(), 32u);
   EXPECT_EQ(serve.Stop(SIGINT), 0) << serve.ErrText();
+}
+
+// A client that polls keeps its one connection: the server does not close it after a few
+// requests (the library's own limit is five), which would cost a handshake every few polls.
+TEST(ServeCommandTest, OneConnectionCarriesManyRequests) {
+  ServeProcess serve;
+  ASSERT_TRUE(serve.Start()) << serve.Error();
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(serve.Port());
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request =
+      "GET /api/link HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.Port()) +
+      "\r\nAuthorization: Bearer " + serve.Token() + "\r\n\r\n";
+  constexpr int kRequests = 20;
+  int answered = 0;
+  std::string pending;
+  for (int i = 0; i < kRequests; ++i) {
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+        static_cast<ssize_t>(request.size())) {
+      break;
+    }
+    // One whole answer: its head, then as many body bytes as it names.
+    std::size_t end = std::string::npos;
+    while (end == std::string::npos) {
+      const std::size_t head = pending.find("\r\n\r\n");
+      if (head != std::string::npos) {
+        const std::size_t length = pending.find("Content-Length: ");
+        if (length != std::string::npos && length < head &&
+            pending.size() >= head + 4 + std::stoul(pending.substr(length + 16))) {
+          end = head + 4 + std::stoul(pending.substr(length + 16));
+          break;
+        }
+      }
+      pollfd ready{fd, POLLIN, 0};
+      char chunk[4096];
+      const ssize_t got = poll(&ready, 1, 10000) > 0 ? recv(fd, chunk, sizeof chunk, 0) : -1;
+      if (got <= 0) break;
+      pending.append(chunk, static_cast<std::size_t>(got));
+    }
+    if (end == std::string::npos) break;
+    EXPECT_EQ(pending.rfind("HTTP/1.1 200", 0), 0u) << pending;
+    EXPECT_FALSE(Holds(pending.substr(0, end), "Connection: close")) << "answer " << i + 1;
+    pending.erase(0, end);
+    ++answered;
+  }
+  close(fd);
+  EXPECT_EQ(answered, kRequests);
 }
 
 // Ctrl-C while a file is being copied: the download stops as its Cancel stops it and the server
