@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kBusStartMs = 20000;  // hard limits for starting processes, not measurements
 constexpr int kActivationMs = 30000;
-constexpr int kProgramWaitMs = 30000;
+constexpr int kDesktopWaitMs = 30000;
 
 // A private session bus whose activation files come from a temporary XDG data folder, so the
 // tool's registration can be used exactly as a desktop session would use it.
@@ -111,7 +111,7 @@ TEST(AutomationWithoutBusTest, TheToolCarriesOnWithoutASessionBus) {
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(KESTRO_SETUP_EXE, {"-Automation", "--screenshot", out.path()});
-  ASSERT_TRUE(program.waitForFinished(kProgramWaitMs));
+  ASSERT_TRUE(program.waitForFinished(kDesktopWaitMs));
   EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
   EXPECT_TRUE(QFile::exists(out.filePath("main-window.png")));
   // Automation mode leaves the registration alone.
