@@ -19,8 +19,9 @@ struct OperationEvent {
 class EventFeed {
  public:
   virtual ~EventFeed() = default;
-  // The events after lastId, waiting up to wait for one when there is none yet; ended is set
-  // once nothing more will come and every event was handed out.
+  // The events after lastId, waiting up to wait for one when there is none yet; of the progress
+  // among them only the latest, which says all the earlier ones did. ended is set once nothing
+  // more will come and every event was handed out.
   virtual std::vector<OperationEvent> EventsAfter(std::uint64_t lastId,
                                                   std::chrono::milliseconds wait,
                                                   bool& ended) const = 0;

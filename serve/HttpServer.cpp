@@ -171,14 +171,9 @@ void HttpServer::Install() {
             std::size_t, httplib::DataSink& sink) mutable {
           bool ended = false;
           const auto events = feed->EventsPaced(last, kHeartbeat, ended, next);
-          // A progress event says all the earlier ones did: only the latest of them goes.
-          std::uint64_t lastProgress = 0;
-          for (const OperationEvent& event : events) {
-            if (event.type == "progress") lastProgress = event.id;
-          }
           std::string text = events.empty() && !ended ? ": keep-alive\n\n" : "";
           for (const OperationEvent& event : events) {
-            if (event.type != "progress" || event.id == lastProgress) text += EventText(event);
+            text += EventText(event);
             last = event.id;
           }
           if (!text.empty() && !sink.write(text.data(), text.size())) return false;

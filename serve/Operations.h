@@ -60,9 +60,7 @@ class Operation : public EventFeed {
   void AwaitPollTurn() const;
   static constexpr std::chrono::milliseconds kPollInterval{250};
 
-  // The events after lastId, waiting up to wait for one when there is none yet; of the progress
-  // among them only the latest. ended is set once the operation has ended and every event was
-  // handed out.
+  // The event feed (serve/EventFeed.h).
   std::vector<OperationEvent> EventsAfter(std::uint64_t lastId, std::chrono::milliseconds wait,
                                           bool& ended) const override;
   // The same, paced: events that come before notBefore wait for it, but the end comes at once.
