@@ -14,6 +14,12 @@ set(CMAKE_RC_COMPILER ${kestro_mingw}-windres)
 # clang looks for g++'s C++ library under a folder named by the version alone; Debian names it
 # VERSION-posix.
 file(GLOB kestro_mingw_gcc LIST_DIRECTORIES true /usr/lib/gcc/${kestro_mingw}/*-posix)
+if(NOT kestro_mingw_gcc)
+  message(FATAL_ERROR "no /usr/lib/gcc/${kestro_mingw}/VERSION-posix: the mingw-w64 g++ with "
+    "posix threads is missing (scripts/deps windows installs it)")
+endif()
+# The newest, when several versions are installed.
+list(SORT kestro_mingw_gcc COMPARE NATURAL ORDER DESCENDING)
 list(GET kestro_mingw_gcc 0 kestro_mingw_gcc)
 set(kestro_cxx ${kestro_mingw_gcc}/include/c++)
 # As the library was built: type equality out of line (inline, clang's copy and the library's
