@@ -38,15 +38,23 @@ std::string Post(httplib::Client& client, const std::string& path, const std::st
   return result ? result->body : std::string();
 }
 
-// Sends text on a fresh connection and reads the answer's status line, within 10 s.
-std::string RawStatusLine(std::uint16_t port, const std::string& text) {
+// A connected socket to the port on loopback; -1 when the connect failed.
+int ConnectLoopback(std::uint16_t port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// Sends text on a fresh connection and reads the answer's status line, within 10 s.
+std::string RawStatusLine(std::uint16_t port, const std::string& text) {
+  const int fd = ConnectLoopback(port);
   std::string answer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+  if (fd >= 0 &&
       send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size())) {
     while (answer.find("\r\n") == std::string::npos) {
       pollfd ready{fd, POLLIN, 0};
@@ -57,7 +65,7 @@ std::string RawStatusLine(std::uint16_t port, const std::string& text) {
       answer.append(chunk, static_cast<std::size_t>(got));
     }
   }
-  close(fd);
+  if (fd >= 0) close(fd);
   return answer.substr(0, answer.find("\r\n"));
 }
 
@@ -369,9 +377,6 @@ TYPED_TEST(ServeEndToEndTest, DownloadCopiesEveryFileWithItsRecordAndOneOperatio
   const Json operation = JsonOf(this->client_->Get(("/api/operations/" + id).c_str()));
   EXPECT_EQ(operation["state"], "succeeded");
   EXPECT_EQ(operation["result"]["filesCopied"], 3);
-  // However seldom progress is reported, each file's last stretch is.
-  EXPECT_EQ(operation["progress"]["file"], 3);
-  EXPECT_EQ(operation["progress"]["bytes"], operation["progress"]["size"]) << operation.dump();
   const std::filesystem::path folder = std::filesystem::path(this->serve_->DataDir()) / "north-01";
   for (const auto& [name, content] : files) {
     EXPECT_EQ(ReadLocalFile(folder / name), content) << name;
@@ -536,12 +541,8 @@ TEST(ServeCommandTest, CtrlCEndsItWithExitZero) {
 TEST(ServeCommandTest, OneConnectionCarriesManyRequests) {
   ServeProcess serve;
   ASSERT_TRUE(serve.Start()) << serve.Error();
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(serve.Port());
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = ConnectLoopback(serve.Port());
+  ASSERT_GE(fd, 0);
   const std::string request =
       "GET /api/link HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(serve.Port()) +
       "\r\nAuthorization: Bearer " + serve.Token() + "\r\n\r\n";
@@ -579,6 +580,33 @@ TEST(ServeCommandTest, OneConnectionCarriesManyRequests) {
   }
   close(fd);
   EXPECT_EQ(answered, kRequests);
+}
+
+// On a sign that answers at once, progress is reported far less often than stretches come; the
+// state still ends on the last file's last byte, not on the last report before it.
+TEST(ServeCommandTest, TheLastStretchIsReportedHoweverFastTheSign) {
+  SimProcess sim;
+  ASSERT_TRUE(sim.Start()) << sim.Error();
+  PutOnSign(sim, "DAT00001.CSV", ContentPattern(4000, 1));
+  PutOnSign(sim, "DAT00002.CSV", ContentPattern(256 * 1024, 2));
+  ServeProcess serve;
+  ASSERT_TRUE(serve.Start()) << serve.Error();
+  const auto client = serve.Client();
+  int status = 0;
+  const std::string link = Json{{"tcp", "127.0.0.1:" + std::to_string(sim.Port())}}.dump();
+  ASSERT_EQ((Post(*client, "/api/link", link, status), status), 200);
+  const std::string started = Post(*client, "/api/download", R"({"folder": "fast"})", status);
+  ASSERT_EQ(status, 202) << started;
+  const std::string id = Json::parse(started)["operation"];
+  const auto events = Events(*client, id);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().second["state"], "succeeded") << events.back().second.dump();
+  const Json operation = JsonOf(client->Get(("/api/operations/" + id).c_str()));
+  const Json& progress = operation["progress"];
+  EXPECT_EQ(progress["file"], 2) << operation.dump();
+  EXPECT_EQ(progress["files"], 2) << operation.dump();
+  EXPECT_EQ(progress["bytes"], progress["size"]) << operation.dump();
+  EXPECT_EQ(progress["percent"], 100) << operation.dump();
 }
 
 // Ctrl-C while a file is being copied: the download stops as its Cancel stops it and the server
