@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "bluetooth/BluezPlatform.h"
+#include "bluetooth/BusThreadAtExit.h"
 
 namespace kestro {
 namespace {
@@ -20,11 +21,15 @@ class BluezSession final : public BluetoothSession {
   BluezSession()
       : application_(argc_, argv_),
         typesFirst_(qMetaTypeId<QDBusObjectPath>()),
-        bus_{QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName)},
+        bus_{ConnectSystemBus()},
         platform(bus_.connection) {}
 
  private:
   static constexpr const char* kBusName = "kestro-bluetooth";
+  static QDBusConnection ConnectSystemBus() {
+    LetTheBusThreadEndBeforeTheLeakCheck();
+    return QDBusConnection::connectToBus(QDBusConnection::SystemBus, kBusName);
+  }
   struct Bus {
     QDBusConnection connection;
     ~Bus() { QDBusConnection::disconnectFromBus(QString::fromLatin1(kBusName)); }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "bluetooth/BusThreadAtExit.h"
+
 namespace kestro {
 namespace {
 
@@ -77,7 +79,10 @@ BluezPlatform::BluezPlatform() = default;
 BluezPlatform::BluezPlatform(QDBusConnection bus) : bus_(std::move(bus)) {}
 
 QDBusConnection& BluezPlatform::Bus() {
-  if (!bus_) bus_ = QDBusConnection::systemBus();
+  if (!bus_) {
+    LetTheBusThreadEndBeforeTheLeakCheck();
+    bus_ = QDBusConnection::systemBus();
+  }
   return *bus_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 
+#include "bluetooth/BusThreadAtExit.h"
 #include "shell/Registration.h"
 
 namespace kestro {
@@ -22,6 +23,7 @@ AutomationServer::~AutomationServer() {
 }
 
 bool AutomationServer::Start() {
+  LetTheBusThreadEndBeforeTheLeakCheck();
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   if (!bus.registerObject(QString::fromLatin1(kObjectPath), this,

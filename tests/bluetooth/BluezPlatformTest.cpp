@@ -23,6 +23,7 @@
 
 #include "bluetooth/BluetoothLists.h"
 #include "bluetooth/BluezPlatform.h"
+#include "bluetooth/BusThreadAtExit.h"
 #ifdef KESTRO_SERVE
 #include "tests/serve/ServeProcess.h"
 #endif
@@ -57,6 +58,7 @@ class BluezPlatformTest : public ::testing::Test {
     ASSERT_TRUE(bus_.waitForStarted(kStartMs));
     while (!bus_.canReadLine()) ASSERT_TRUE(bus_.waitForReadyRead(kStartMs));
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    LetTheBusThreadEndBeforeTheLeakCheck();
     control_ = QDBusConnection::connectToBus(address_, "control");
     ASSERT_TRUE(control_.isConnected());
   }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 
+#include "bluetooth/BusThreadAtExit.h"
 #include "shell/AutomationServer.h"
 #include "shell/Registration.h"
 
@@ -52,7 +53,10 @@ class AutomationTest : public ::testing::Test {
     }
   }
 
-  QDBusConnection Observer() { return QDBusConnection::connectToBus(address_, "observer"); }
+  QDBusConnection Observer() {
+    LetTheBusThreadEndBeforeTheLeakCheck();
+    return QDBusConnection::connectToBus(address_, "observer");
+  }
 
   // Keeps this thread's events running, so a server in this process can answer.
   static QString Introspect(QDBusConnection& connection) {
