@@ -321,6 +321,19 @@ void PutOnSign(const SimProcess& sim, const std::string& name, const Bytes& cont
              static_cast<std::streamsize>(content.size()));
 }
 
+// Links the server to the simulated sign and starts a download into folder; id is the
+// operation's.
+void StartDownload(httplib::Client& client, const SimProcess& sim, const std::string& folder,
+                   std::string& id) {
+  int status = 0;
+  const std::string link = Json{{"tcp", "127.0.0.1:" + std::to_string(sim.Port())}}.dump();
+  ASSERT_EQ((Post(client, "/api/link", link, status), status), 200);
+  const std::string started =
+      Post(client, "/api/download", Json{{"folder", folder}}.dump(), status);
+  ASSERT_EQ(status, 202) << started;
+  id = Json::parse(started)["operation"];
+}
+
 // The operation's events until it ends (or until stop says so), as "event: data" lines.
 std::vector<std::pair<std::string, Json>> Events(
     httplib::Client& client, const std::string& id,
@@ -592,12 +605,8 @@ TEST(ServeCommandTest, TheLastStretchIsReportedHoweverFastTheSign) {
   ServeProcess serve;
   ASSERT_TRUE(serve.Start()) << serve.Error();
   const auto client = serve.Client();
-  int status = 0;
-  const std::string link = Json{{"tcp", "127.0.0.1:" + std::to_string(sim.Port())}}.dump();
-  ASSERT_EQ((Post(*client, "/api/link", link, status), status), 200);
-  const std::string started = Post(*client, "/api/download", R"({"folder": "fast"})", status);
-  ASSERT_EQ(status, 202) << started;
-  const std::string id = Json::parse(started)["operation"];
+  std::string id;
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*client, sim, "fast", id));
   const auto events = Events(*client, id);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.back().second["state"], "succeeded") << events.back().second.dump();
@@ -622,15 +631,11 @@ TEST(ServeCommandTest, CtrlCDuringADownloadKeepsWhatWasCopiedAndExitsZero) {
   ServeProcess serve;
   ASSERT_TRUE(serve.Start()) << serve.Error();
   const auto client = serve.Client();
-  int status = 0;
-  const std::string link = Json{{"tcp", "127.0.0.1:" + std::to_string(sim.Port())}}.dump();
-  ASSERT_EQ((Post(*client, "/api/link", link, status), status), 200);
-  const std::string started = Post(*client, "/api/download", R"({"folder": "north"})", status);
-  ASSERT_EQ(status, 202) << started;
-  const auto events = Events(*client, Json::parse(started)["operation"],
-                             [](const std::string& type, const Json& data) {
-                               return type == "progress" && data["file"] == 3 && data["bytes"] > 0;
-                             });
+  std::string id;
+  ASSERT_NO_FATAL_FAILURE(StartDownload(*client, sim, "north", id));
+  const auto events = Events(*client, id, [](const std::string& type, const Json& data) {
+    return type == "progress" && data["file"] == 3 && data["bytes"] > 0;
+  });
   ASSERT_FALSE(events.empty());
   ASSERT_EQ(events.back().first, "progress") << "the download ended before the third file";
 
